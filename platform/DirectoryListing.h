@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// Folder scans as the Windows file search gives them: names sorted without
+// regard to case, a pattern such as "*.lxdb" matched without regard to case,
+// symbolic links to folders not followed.
+namespace platform {
+
+struct DirectoryEntry
+{
+    QString name;        // name and extension only
+    bool isFolder = false;
+    bool isHidden = false;   // the name starts with '.'
+};
+
+// Every entry of the folder whose name matches the wildcard pattern (* and ?),
+// files and folders alike; "." and ".." are never listed. A missing or
+// unreadable folder gives an empty list.
+QVector<DirectoryEntry> listDirectory(const QString &folder, const QString &pattern = QStringLiteral("*"));
+
+// Case-insensitive wildcard match of one name.
+bool matchesPattern(const QString &name, const QString &pattern);
+
+} // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Windows profile (INI) files: a default for every missing key, section and key
+// names compared without regard to case, values read whole, one key changed per
+// write with every other line of the file kept as it was. A missing file reads
+// as all defaults and is created by a write (its folder never is). A write
+// replaces the file atomically and reports failure to the caller, leaving the
+// old file intact.
+namespace platform {
+
+class IniFile
+{
+public:
+    // Reads the file once; reads answer from what was read, writes go to disk at
+    // once (each write re-reads the file first, so other writers' keys survive).
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    // A key present with an empty value reads as empty, not as the default.
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+
+    // GetPrivateProfileInt: leading blanks skipped, an optional sign, then the
+    // leading decimal digits ("12abc" = 12); no digits gives the default.
+    int readProfileInt(const QString &section, const QString &key, int defaultValue) const;
+
+    // The INI class's ReadInteger: the whole (trimmed) value as a decimal number,
+    // or hexadecimal with a leading 0x or $; anything else gives the default.
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+
+    bool hasKey(const QString &section, const QString &key) const;
+    bool hasSection(const QString &section) const;
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+
+    // Re-reads the file from disk.
+    void reload();
+
+private:
+    struct Line;
+    QString m_path;
+    QStringList m_lines;   // the file as read, for lookups
+};
+
+// One-shot forms of the profile functions (each call reads the file again).
+QString getProfileString(const QString &file, const QString &section, const QString &key,
+                         const QString &defaultValue);
+int getProfileInt(const QString &file, const QString &section, const QString &key, int defaultValue);
+bool writeProfileString(const QString &file, const QString &section, const QString &key,
+                        const QString &value);
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Runs one of the built programs as a separate process, the way a user or the
+// desktop would start it, and reports how it ended.
+struct ProcessResult
+{
+    bool started = false;
+    bool finished = false;   // false: still running at the time-out (then killed)
+    bool crashed = false;
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// The folder of the built programs (set by CTest for every test).
+QString builtProgramFolder();
+
+ProcessResult runProcess(const QString &program, const QStringList &arguments,
+                         int timeoutMs = 20000,
+                         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
