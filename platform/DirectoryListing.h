@@ -13,6 +13,9 @@ struct DirectoryEntry
     QString name;        // name and extension only
     bool isFolder = false;
     bool isHidden = false;   // the name starts with '.'
+    // A symbolic link; a linked folder is listed (isFolder) but scans that walk
+    // into folders must not follow it.
+    bool isSymLink = false;
 };
 
 // Every entry of the folder whose name matches the wildcard pattern (* and ?),

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Windows profile (INI) files: a default for every missing key, section and key
 // names compared without regard to case, values read whole, one key changed per
 // write with every other line of the file kept as it was. A missing file reads
@@ -38,12 +40,15 @@ public:
 
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
+    // Deletes the key's line; true also when there was no such key.
+    bool removeKey(const QString &section, const QString &key);
 
     // Re-reads the file from disk.
     void reload();
 
 private:
-    struct Line;
+    bool save(const QStringList &lines, bool crlf);
+
     QString m_path;
     QStringList m_lines;   // the file as read, for lookups
 };
