@@ -10,29 +10,31 @@ namespace platform {
 
 namespace {
 
-bool matchFrom(const QString &name, qsizetype n, const QString &pattern, qsizetype p)
+// Greedy match with one back-tracking point, the last '*': linear in practice,
+// where plain recursion explodes on patterns with many stars.
+bool wildcardMatch(QStringView name, QStringView pattern)
 {
-    while (p < pattern.size()) {
-        const QChar c = pattern[p];
-        if (c == u'*') {
-            while (p < pattern.size() && pattern[p] == u'*')
-                ++p;
-            if (p == pattern.size())
-                return true;
-            for (qsizetype k = n; k <= name.size(); ++k) {
-                if (matchFrom(name, k, pattern, p))
-                    return true;
-            }
+    qsizetype n = 0;
+    qsizetype p = 0;
+    qsizetype starP = -1;
+    qsizetype starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
             return false;
         }
-        if (n >= name.size())
-            return false;
-        if (c != u'?' && c != name[n])
-            return false;
-        ++n;
-        ++p;
     }
-    return n == name.size();
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
 }
 
 } // namespace
@@ -42,7 +44,7 @@ bool matchesPattern(const QString &name, const QString &pattern)
     // "*.*" matches every name on Windows, also one without a dot.
     if (pattern == QLatin1String("*.*"))
         return true;
-    return matchFrom(name.toCaseFolded(), 0, pattern.toCaseFolded(), 0);
+    return wildcardMatch(name.toCaseFolded(), pattern.toCaseFolded());
 }
 
 QVector<DirectoryEntry> listDirectory(const QString &folder, const QString &pattern)
@@ -76,9 +78,10 @@ QVector<DirectoryEntry> listDirectory(const QString &folder, const QString &patt
         entries.append(entry);
     }
     ::closedir(dir);
+    // NTFS orders names by their upper-case form, so "_" comes after the letters.
     std::sort(entries.begin(), entries.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) {
-        const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a.name < b.name;
+        const int upper = a.name.toUpper().compare(b.name.toUpper());
+        return upper != 0 ? upper < 0 : a.name < b.name;
     });
     return entries;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <climits>
 #include <sys/stat.h>
 
 namespace platform {
@@ -43,7 +44,7 @@ std::optional<KeyValue> keyValue(const QString &line)
 
 bool sameName(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // Where a key's line stands: the section's header line and the key line (-1 when
@@ -82,24 +83,86 @@ Place locate(const QStringList &lines, const QString &section, const QString &ke
     return place;
 }
 
-QStringList readLines(const QString &path, bool *crlf = nullptr)
+// The file as it is on disk, line by line with each line's own ending, so that
+// a write changes only the line it means (other lines keep their bytes, also
+// where they are not valid UTF-8).
+struct FileLines
 {
+    QList<QByteArray> raw;
+    QStringList text;            // the same lines decoded, without line ends
+    QByteArray newline = "\n";  // for lines we add: the file's own line end
+};
+
+FileLines readFileLines(const QString &path)
+{
+    FileLines lines;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray data = file.readAll();
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    if (crlf)
-        *crlf = data.contains("\r\n");
-    QStringList lines = QString::fromUtf8(data).split(u'\n');
-    for (QString &line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        return lines;
+    const QByteArray data = file.readAll();
+    for (qsizetype start = 0; start < data.size();) {
+        const qsizetype newline = data.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? data.size() : newline + 1;
+        lines.raw.append(data.mid(start, end - start));
+        start = end;
     }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();   // the newline after the last line
+    for (qsizetype i = 0; i < lines.raw.size(); ++i) {
+        QByteArray line = lines.raw[i];
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (i == 0 && line.startsWith("\xEF\xBB\xBF"))
+            line.remove(0, 3);
+        lines.text.append(QString::fromUtf8(line));
+    }
+    if (!lines.raw.isEmpty() && lines.raw.first().endsWith("\r\n"))
+        lines.newline = "\r\n";
     return lines;
+}
+
+QByteArray lineEnd(const QByteArray &raw)
+{
+    if (raw.endsWith("\r\n"))
+        return "\r\n";
+    return raw.endsWith('\n') ? "\n" : "";
+}
+
+void replaceLine(FileLines &lines, qsizetype i, const QString &text)
+{
+    lines.raw[i] = text.toUtf8() + lineEnd(lines.raw[i]);
+    lines.text[i] = text;
+}
+
+void insertLine(FileLines &lines, qsizetype i, const QString &text)
+{
+    if (i > 0 && !lines.raw[i - 1].endsWith('\n'))
+        lines.raw[i - 1] += lines.newline;
+    lines.raw.insert(i, text.toUtf8() + lines.newline);
+    lines.text.insert(i, text);
+}
+
+void removeLine(FileLines &lines, qsizetype i)
+{
+    lines.raw.removeAt(i);
+    lines.text.removeAt(i);
+}
+
+// What a write may put into the file without changing its structure: a line
+// break would start new keys or sections, "]" would end a section name early,
+// "=" would split a key name, and a key that starts like a comment or a section
+// header could never be read back.
+bool isWritable(const QString &section, const QString &key, const QString &value)
+{
+    const auto hasLineBreak = [](const QString &text) {
+        return text.contains(u'\n') || text.contains(u'\r');
+    };
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return false;
+    if (section.contains(u']') || key.contains(u'='))
+        return false;
+    const QString trimmedKey = key.trimmed();
+    return !(trimmedKey.startsWith(u'[') || isComment(trimmedKey));
 }
 
 bool isReadOnlyFile(const QString &path)
@@ -110,7 +173,9 @@ bool isReadOnlyFile(const QString &path)
     return (st.st_mode & S_IWUSR) == 0;
 }
 
-std::optional<qint64> parseLeadingDecimal(QStringView text)
+// The digits are taken into a 32-bit unsigned value that wraps, as the profile
+// function's does ("4294967297" reads as 1).
+std::optional<qint32> parseLeadingDecimal(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
@@ -120,18 +185,27 @@ std::optional<qint64> parseLeadingDecimal(QStringView text)
         negative = text[i] == u'-';
         ++i;
     }
-    qint64 value = 0;
+    quint32 value = 0;
     bool any = false;
     while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 0xFFFFFFFFLL)
-            value = 0xFFFFFFFFLL;   // the 32-bit result wraps as Windows' does
+        value = value * 10u + quint32(text[i].unicode() - u'0');
         any = true;
         ++i;
     }
     if (!any)
         return std::nullopt;
-    return negative ? -value : value;
+    return qint32(negative ? 0u - value : value);
+}
+
+bool allDigits(QStringView text, int base)
+{
+    for (QChar c : text) {
+        const bool digit = (c >= u'0' && c <= u'9')
+            || (base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+        if (!digit)
+            return false;
+    }
+    return !text.isEmpty();
 }
 
 } // namespace
@@ -144,7 +218,7 @@ IniFile::IniFile(QString path)
 
 void IniFile::reload()
 {
-    m_lines = readLines(m_path);
+    m_lines = readFileLines(m_path).text;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -198,7 +272,7 @@ int IniFile::readProfileInt(const QString &section, const QString &key, int defa
     if (text.isEmpty())
         return defaultValue;
     // A value with no digits reads as 0, as the profile function answers.
-    return int(qint32(quint32(parseLeadingDecimal(text).value_or(0))));
+    return parseLeadingDecimal(text).value_or(0);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -219,7 +293,7 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
         base = 16;
         text.remove(0, 2);
     }
-    if (text.isEmpty() || text.startsWith(u'+') || text.startsWith(u'-'))
+    if (!allDigits(text, base))
         return defaultValue;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, base);
@@ -229,8 +303,8 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
         // Hexadecimal may spell any 32-bit pattern, $FFFFFFFF being -1.
         if (value > 0xFFFFFFFFLL)
             return defaultValue;
-        const qint32 bits = qint32(quint32(value));
-        return negative ? -bits : bits;
+        const quint32 bits = quint32(value);
+        return qint32(negative ? 0u - bits : bits);
     }
     const qint64 signedValue = negative ? -value : value;
     if (signedValue < INT_MIN || signedValue > INT_MAX)
@@ -240,47 +314,44 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    bool crlf = false;
-    QStringList lines = readLines(m_path, &crlf);
-    const QString entry = key + u'=' + value;
-    const Place place = locate(lines, section, key);
+    if (!isWritable(section, key, value))
+        return false;
+    FileLines lines = readFileLines(m_path);
+    const Place place = locate(lines.text, section, key);
     if (place.keyLine >= 0) {
-        lines[place.keyLine] = entry;
+        // The file's own spelling of the key stays.
+        replaceLine(lines, place.keyLine, keyValue(lines.text[place.keyLine])->key + u'=' + value);
     } else if (place.sectionLine >= 0) {
-        lines.insert(place.lastBodyLine + 1, entry);
+        insertLine(lines, place.lastBodyLine + 1, key.trimmed() + u'=' + value);
     } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + section + u']');
-        lines.append(entry);
+        if (!lines.text.isEmpty() && !lines.text.last().trimmed().isEmpty())
+            insertLine(lines, lines.raw.size(), QString());
+        insertLine(lines, lines.raw.size(), u'[' + section.trimmed() + u']');
+        insertLine(lines, lines.raw.size(), key.trimmed() + u'=' + value);
     }
-    return save(lines, crlf);
+    return save(lines.raw.join(), lines.text);
 }
 
 bool IniFile::removeKey(const QString &section, const QString &key)
 {
-    bool crlf = false;
-    QStringList lines = readLines(m_path, &crlf);
-    const Place place = locate(lines, section, key);
+    FileLines lines = readFileLines(m_path);
+    const Place place = locate(lines.text, section, key);
     if (place.keyLine < 0)
         return true;
-    lines.removeAt(place.keyLine);
-    return save(lines, crlf);
+    removeLine(lines, place.keyLine);
+    return save(lines.raw.join(), lines.text);
 }
 
-bool IniFile::save(const QStringList &lines, bool crlf)
+bool IniFile::save(const QByteArray &content, const QStringList &lines)
 {
+    // Checked by hand because root may write a read-only file, and a settings
+    // file the user made read-only must stay as it is.
     if (isReadOnlyFile(m_path))
         return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray newline = crlf ? "\r\n" : "\n";
-    for (const QString &line : lines) {
-        file.write(line.toUtf8());
-        file.write(newline);
-    }
-    if (!file.commit())
+    if (file.write(content) != content.size() || !file.commit())
         return false;
     m_lines = lines;
     return true;

@@ -38,6 +38,9 @@ public:
     QStringList sections() const;
     QStringList keys(const QString &section) const;
 
+    // False also for a text that would change the file's structure: a line
+    // break anywhere, "]" in the section name, "=" in the key name, a key name
+    // that starts with "[", ";" or "#".
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     // Deletes the key's line; true also when there was no such key.
@@ -47,7 +50,7 @@ public:
     void reload();
 
 private:
-    bool save(const QStringList &lines, bool crlf);
+    bool save(const QByteArray &content, const QStringList &lines);
 
     QString m_path;
     QStringList m_lines;   // the file as read, for lookups

@@ -95,7 +95,10 @@ bool startProgram(const QString &program, const QStringList &arguments)
 bool openWithDesktop(const QString &target)
 {
     const QString opener = desktopOpener().isEmpty() ? QStringLiteral("xdg-open") : desktopOpener();
-    return startProgram(opener, {target});
+    // xdg-open takes a leading '-' for an option and knows no "--": such a name
+    // can only be a relative file name, so it goes as its full path.
+    const QString argument = target.startsWith(u'-') ? QFileInfo(target).absoluteFilePath() : target;
+    return startProgram(opener, {argument});
 }
 
 void setDesktopOpenerForTesting(const QString &program)

@@ -12,7 +12,8 @@ namespace platform {
 bool startProgram(const QString &program, const QStringList &arguments = {});
 
 // ShellExecute "open" of a web page, mail link, folder or document (and the help
-// file): xdg-open with the target as one argument, detached.
+// file): xdg-open with the target as one argument, detached. A relative name
+// with a leading '-' is passed as its full path, never as an option.
 bool openWithDesktop(const QString &target);
 
 // Tests point this at a stub; empty restores "xdg-open".

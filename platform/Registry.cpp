@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include "IniFile.h"
+#include "SystemInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,10 @@ namespace {
 
 constexpr char RootPrefix[] = "HKEY_CURRENT_USER\\";
 constexpr char AutostartValue[] = "LxBPanel";
+constexpr char AppDataValue[] = "AppData";
 
-QString homeBased(const char *xdgVariable, const char *fallback)
-{
-    const QString value = qEnvironmentVariable(xdgVariable);
-    if (!value.isEmpty())
-        return value;
-    return QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback);
-}
-
-QString dataHome() { return homeBased("XDG_DATA_HOME", ".local/share"); }
-QString configHome() { return homeBased("XDG_CONFIG_HOME", ".config"); }
+QString dataHome() { return userDataHome(); }
+QString configHome() { return userConfigHome(); }
 
 QString autostartFile()
 {
@@ -43,6 +37,16 @@ QString normalizedKey(QString keyPath)
 bool isKey(const QString &keyPath, const char *name)
 {
     return normalizedKey(keyPath).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+bool isValue(const QString &valueName, const char *name)
+{
+    return valueName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+bool isAutostart(const QString &keyPath, const QString &valueName)
+{
+    return isKey(keyPath, RunKey) && isValue(valueName, AutostartValue);
 }
 
 QString sectionFor(const QString &keyPath)
@@ -165,16 +169,11 @@ std::optional<RegistryKey> RegistryKey::openForRead(const QString &keyPath)
 
 std::optional<QString> RegistryKey::readString(const QString &valueName) const
 {
-    if (isKey(m_path, ShellFoldersKey)) {
-        if (valueName.compare(QLatin1String("AppData"), Qt::CaseInsensitive) == 0)
-            return dataHome();
-        return std::nullopt;
-    }
-    if (isKey(m_path, RunKey)) {
-        if (valueName.compare(QLatin1String(AutostartValue), Qt::CaseInsensitive) == 0)
-            return readAutostart();
-        return std::nullopt;
-    }
+    // Only these two values are Linux's; the keys' other values live in the file.
+    if (isKey(m_path, ShellFoldersKey) && isValue(valueName, AppDataValue))
+        return dataHome();
+    if (isAutostart(m_path, valueName))
+        return readAutostart();
     const IniFile file(registryFilePath());
     const QString section = sectionFor(m_path);
     if (!file.hasKey(section, valueName))
@@ -192,7 +191,7 @@ QString readRegistryString(const QString &keyPath, const QString &valueName)
 
 bool writeRegistryString(const QString &keyPath, const QString &valueName, const QString &value)
 {
-    if (isKey(keyPath, RunKey) && valueName.compare(QLatin1String(AutostartValue), Qt::CaseInsensitive) == 0)
+    if (isAutostart(keyPath, valueName))
         return writeAutostart(value);
     const QString path = registryFilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -202,7 +201,7 @@ bool writeRegistryString(const QString &keyPath, const QString &valueName, const
 
 bool deleteRegistryValue(const QString &keyPath, const QString &valueName)
 {
-    if (isKey(keyPath, RunKey) && valueName.compare(QLatin1String(AutostartValue), Qt::CaseInsensitive) == 0) {
+    if (isAutostart(keyPath, valueName)) {
         const QString file = autostartFile();
         return !QFile::exists(file) || QFile::remove(file);
     }

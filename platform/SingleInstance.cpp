@@ -12,7 +12,7 @@ namespace platform {
 SingleInstanceLock::SingleInstanceLock(const QString &name)
 {
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
+    if (!folder.startsWith(u'/'))
         folder = QStringLiteral("/tmp");
     m_path = QStringLiteral("%1/%2-%3.lock").arg(folder, name).arg(::getuid());
 

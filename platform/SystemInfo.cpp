@@ -1,5 +1,6 @@
 #include "SystemInfo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,8 +11,20 @@
 namespace platform {
 
 namespace {
+
 int forcedPlatformId = 0;
+
+QString xdgFolder(const char *variable, const char *belowHome)
+{
+    QString folder = qEnvironmentVariable(variable);
+    if (!folder.startsWith(u'/'))
+        folder = QDir::homePath() + u'/' + QLatin1String(belowHome);
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
 }
+
+} // namespace
 
 int platformId()
 {
@@ -31,6 +44,16 @@ QString programFolder()
         return QString();
     const QString path = QFile::decodeName(QByteArray(buffer, int(length)));
     return QFileInfo(path).absolutePath() + QLatin1Char('/');
+}
+
+QString userDataHome()
+{
+    return xdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+QString userConfigHome()
+{
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
 QString systemErrorText(int code)

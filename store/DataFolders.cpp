@@ -3,7 +3,6 @@
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 
-#include <QDir>
 
 namespace store {
 
@@ -14,27 +13,26 @@ void DetectWindowsNT()
     IsWindowsNT = platform::platformId() == platform::PlatformWin32NT;
 }
 
+QString productFolderBelow(QString appData)
+{
+    if (!appData.endsWith(u'/'))
+        appData += u'/';
+    return appData + QLatin1String(names::ProductFolder);
+}
+
 QString GetAppDataFolder()
 {
     QString folder;
     if (const auto key = platform::RegistryKey::openForRead(QLatin1String(platform::ShellFoldersKey)))
         folder = key->readString(QStringLiteral("AppData")).value_or(QString());
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + QLatin1String(names::ProductFolder);
+    return productFolderBelow(folder);
 }
 
 std::optional<QString> shellAppDataFolder()
 {
-    QString folder = qEnvironmentVariable("XDG_DATA_HOME");
-    if (folder.isEmpty()) {
-        const QString home = QDir::homePath();
-        if (home.isEmpty())
-            return std::nullopt;
-        folder = home + QStringLiteral("/.local/share");
-    }
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
+    const QString folder = platform::userDataHome();
+    if (folder.isEmpty())
+        return std::nullopt;
     return folder;
 }
 
@@ -71,7 +69,7 @@ Folders folderRules(Program program, const FolderInputs &inputs)
         // The same product folder as the other programs: Linux names compare
         // with regard to case, so the old lower-case spelling would be another folder.
         if (inputs.isWindowsNT && inputs.shellAppData)
-            folders.dataFolder = *inputs.shellAppData + u'/' + QLatin1String(names::ProductFolder);
+            folders.dataFolder = productFolderBelow(*inputs.shellAppData);
         else
             folders.dataFolder = inputs.programFolder;
         break;

@@ -35,6 +35,10 @@ void DetectWindowsNT();
 // by the product folder (builder, configurator, screen saver).
 QString GetAppDataFolder();
 
+// appData with a '/' unless it ends in one (the empty text gives "/"), then
+// the product folder.
+QString productFolderBelow(QString appData);
+
 enum class Program { Builder, Configurator, ScreenSaver, Panel, Wizard };
 
 struct Folders
