@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+
+// Where a text box goes and how large it is, as plain arithmetic over the
+// screen size and a text measurement, so that it can be checked without fonts.
+// "AnimKind" tells how the entering box moves: 1 from the left, 2 from the
+// right, 3 from above, 4 from below, 5 fading in at its place, all for the word
+// box; 11 to 15 the same five for the translation box.
+namespace saver {
+
+enum class Box { Word, Translation };
+
+inline Box boxOfKind(int animKind)
+{
+    return animKind > 10 ? Box::Translation : Box::Word;
+}
+
+// x taken to the nearest integer, halves to the even neighbour.
+int roundHalfEven(double x);
+
+// The text set as one line at a font size in points: width and height in pixels.
+using MeasureText = std::function<QSize(int pointSize)>;
+
+struct FontFit
+{
+    int pointSize = 0;
+    QSize text;   // the measured extent, widened and heightened when it wraps
+};
+
+// The font grows from 14 to at most 60 points in steps of 2 until the text,
+// counted as wrapped onto several lines once it is wider than two thirds of the
+// screen less 100, is at least that width less 50 wide and half the screen
+// height less 190 high.
+FontFit fitFont(QSize screen, const MeasureText &measure);
+
+// The bitmap around the fitted text: a margin of 90 pixels on each side and 30
+// above and below.
+QSize boxSize(const FontFit &fit);
+
+// The place where an entering box comes to rest: centred, the word box at a
+// fifteenth of the height from the top, the translation box a tenth of the
+// height above the bottom.
+QPoint boxTarget(Box box, QSize screen, QSize size);
+
+struct BoxStart
+{
+    QPoint topLeft;
+    int masterAlpha = 0;
+};
+
+// Where a box of the kind starts and with which opacity (alfa, or 0 when it fades in).
+BoxStart boxStart(int animKind, QSize screen, QSize size, int alfa);
+
+// The rectangle of the bitmap that the text is written into.
+QRect boxTextRect(QSize size);
+
+struct BoxLayout
+{
+    int pointSize = 0;
+    QSize size;
+    BoxStart start;
+    QRect textRect;
+};
+
+BoxLayout layoutBox(QSize screen, int animKind, int alfa, const MeasureText &measure);
+
+} // namespace saver

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Background pictures: JPEG files decoded with libjpeg, using its DCT scaling
+// to decode a large picture at the smallest size that still covers the
+// screen, then stretched to the screen once.
+namespace saver {
+
+struct PictureLoad
+{
+    QImage image;   // Format_RGB32; null when the file could not be loaded
+    QString error;  // why not, for the log or a test
+    bool ok() const { return !image.isNull(); }
+};
+
+// The picture at the smallest of libjpeg's scaled sizes (1/8 to 8/8) that is
+// at least minSize in both directions, or at full size when none is.
+PictureLoad decodeJpeg(const QString &path, QSize minSize);
+
+// The picture stretched to exactly screen (its proportions not kept). A file
+// that is missing, a folder, not a JPEG or damaged gives no image and an error.
+PictureLoad loadPictureForScreen(const QString &path, QSize screen);
+
+} // namespace saver
