@@ -145,9 +145,13 @@ TEST_F(LayeredImageTest, AFrameRedrawsOnlyWhatChanged)
         {"the same place again", [&] { trans.setLocation(QRectF(170, -10, 60, 40)); }, QRegion()},
         {"a new picture", [&] { image.setPicture(noise({400, 300}, 6)); }, QRegion(0, 0, 200, 150)},
     };
+    QRegion notified;
+    image.setChangeHandler([&](const QRect &rect) { notified += rect; });
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        notified = QRegion();
         row.change();
+        EXPECT_EQ(notified, row.expected);   // what a window is told to repaint
         EXPECT_EQ(image.compose(), row.expected);
         EXPECT_EQ(image.frame(), fullComposition());
     }
