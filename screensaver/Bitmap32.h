@@ -50,6 +50,7 @@ public:
     // nothing is painted outside rect.
     void drawText(const QRect &rect, const QString &text, int flags);
 
+    // Drawing straight on the image must keep it Format_RGB32 and its size.
     const QImage &image() const { return m_image; }
     QImage &image() { return m_image; }
 

@@ -121,6 +121,7 @@ QRegion LayeredImage::compose()
 
 void LayeredImage::paint(QImage &target, const QRect &area) const
 {
+    Q_ASSERT(target.format() == QImage::Format_RGB32);
     const QRect rect = area & target.rect() & m_frame.rect();
     if (rect.isEmpty())
         return;

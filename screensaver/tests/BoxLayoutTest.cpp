@@ -45,6 +45,8 @@ TEST(BoxLayout, FontFitOnA1024By768Screen)
         {"584 wide is two lines of the full width", Screen1024, constantExtent({584, 20}), 60, {683, 40}},
         {"1165 wide is two lines", Screen1024, constantExtent({1165, 20}), 60, {683, 40}},
         {"1166 wide is three lines", Screen1024, constantExtent({1166, 20}), 60, {683, 60}},
+        {"1200 wide counts as three lines of the full width", Screen1024, constantExtent({1200, 20}), 60,
+         {683, 60}},
         {"three letters never reach the height goal", Screen1024, [](int pt) { return QSize(2 * pt, 3 * pt / 2); },
          60, {120, 90}},
         {"1200 pixels at 14 points: three lines, growing to the height goal", Screen1024,
