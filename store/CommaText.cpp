@@ -1,0 +1,150 @@
+#include "CommaText.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace store {
+
+namespace {
+
+constexpr bool isBlankOrControl(unsigned code) { return code >= 1 && code <= 32; }
+
+template<typename Char>
+constexpr unsigned codeOf(Char c)
+{
+    if constexpr (std::is_same_v<Char, QChar>)
+        return c.unicode();
+    else
+        return static_cast<unsigned char>(c);
+}
+
+template<typename Text>
+bool needsQuotes(const Text &item)
+{
+    for (const auto c : item) {
+        const unsigned code = codeOf(c);
+        if (isBlankOrControl(code) || code == '"' || code == ',')
+            return true;
+    }
+    return false;
+}
+
+template<typename Text>
+void appendItem(Text &out, const Text &item)
+{
+    if (!needsQuotes(item)) {
+        out.append(item);
+        return;
+    }
+    out.append('"');
+    for (const auto c : item) {
+        if (codeOf(c) == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+
+template<typename Text, typename List>
+Text encode(const List &items)
+{
+    if (items.size() == 1 && items.front().isEmpty())
+        return Text("\"\"");
+    Text out;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        appendItem(out, items.at(i));
+    }
+    return out;
+}
+
+template<typename Text, typename List>
+List decode(const Text &text)
+{
+    List items;
+    const qsizetype n = text.size();
+    qsizetype p = 0;
+    const auto at = [&](qsizetype i) { return codeOf(text.at(i)); };
+    const auto skipBlanks = [&] {
+        while (p < n && isBlankOrControl(at(p)))
+            ++p;
+    };
+
+    skipBlanks();
+    while (p < n) {
+        Text item;
+        if (at(p) == '"') {
+            // Runs to the closing quote; a missing one takes the rest.
+            ++p;
+            while (p < n) {
+                if (at(p) == '"') {
+                    if (p + 1 < n && at(p + 1) == '"') {
+                        item.append(text.at(p));
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                item.append(text.at(p));
+                ++p;
+            }
+        } else {
+            const qsizetype begin = p;
+            while (p < n && at(p) != ',' && !isBlankOrControl(at(p)))
+                ++p;
+            item = text.mid(begin, p - begin);
+        }
+        items.append(item);
+        skipBlanks();
+        if (p < n && at(p) == ',') {
+            if (p == n - 1)
+                items.append(Text());
+            ++p;
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+QString EncodeCommaText(const QStringList &items) { return encode<QString>(items); }
+QStringList DecodeCommaText(const QString &text) { return decode<QString, QStringList>(text); }
+QByteArray EncodeCommaText(const QByteArrayList &items) { return encode<QByteArray>(items); }
+QByteArrayList DecodeCommaText(const QByteArray &text) { return decode<QByteArray, QByteArrayList>(text); }
+
+void AppendCommaText(QByteArray &out, const char *const *items, int count)
+{
+    if (count == 1 && (!items[0] || !*items[0])) {
+        out.append("\"\"");
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out.append(',');
+        const char *item = items[i];
+        if (!item)
+            continue;
+        const qsizetype length = qsizetype(std::strlen(item));
+        bool quote = false;
+        for (qsizetype k = 0; k < length && !quote; ++k) {
+            const unsigned code = static_cast<unsigned char>(item[k]);
+            quote = isBlankOrControl(code) || code == '"' || code == ',';
+        }
+        if (!quote) {
+            out.append(item, length);
+            continue;
+        }
+        out.append('"');
+        for (qsizetype k = 0; k < length; ++k) {
+            if (item[k] == '"')
+                out.append('"');
+            out.append(item[k]);
+        }
+        out.append('"');
+    }
+}
+
+} // namespace store

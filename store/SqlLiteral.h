@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+
+// Turning texts into SQL string literals and back. All of them work on bytes;
+// on UTF-8 text that is safe because the apostrophe byte never occurs inside a
+// multi-byte sequence.
+namespace store {
+
+// quote + text + quote.
+QByteArray EncloseInQuotes(const QByteArray &text, char quote);
+
+// A text of fewer than two characters comes back unchanged; otherwise a leading
+// quote is removed, then a trailing quote of what is left.
+QByteArray StripQuotes(const QByteArray &text, char quote);
+
+// Undoes a literal: every run of apostrophes becomes one, then one enclosing
+// apostrophe is stripped at each end. Gives every stored text back unchanged.
+QByteArray SqlLiteralToText(const QByteArray &text);
+
+// The builder's literal: the text is first normalised by SqlLiteralToText (so
+// that a text and its own literal give the same result), then its apostrophes
+// are doubled and it is enclosed in apostrophes. The normalisation decides
+// which apostrophes a stored word keeps: "'tis" is stored as "tis".
+QByteArray TextToSqlLiteral(const QByteArray &text);
+
+// A literal that keeps the bytes exactly: apostrophes doubled, enclosed in
+// apostrophes, nothing else changed. For stored texts placed into a WHERE
+// clause and for description pieces, which must come back byte for byte.
+QByteArray PlainSqlLiteral(const QByteArray &bytes);
+
+} // namespace store

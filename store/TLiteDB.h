@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct sqlite3;
+
+namespace store {
+
+// One shared open database: every TLiteDB of the program attached to the same
+// file name uses it. Closing the handle is TLiteDB::UseDatabase's job.
+class TBaseInfo
+{
+public:
+    std::recursive_mutex Lock;   // held for each statement and through a whole transaction
+    qint32 RefCount = 0;
+    sqlite3 *Handle = nullptr;   // none when the open failed
+};
+
+// One cached result row: the values in column order (NULL as empty), with a
+// parallel flag for each value that was not NULL.
+class TResultRow : public QByteArrayList
+{
+public:
+    QList<bool> NotNull;
+    const QByteArrayList *Names = nullptr;   // the owner's ColumnNames
+};
+
+// The writer's query class. Objects naming the same file share one handle;
+// a statement on a file another program holds locked waits, retrying every
+// millisecond without limit; result rows are cached and their bytes capped.
+// It opens with the create flag: the builder's writer is the one place where
+// vocabulary files come into being.
+//
+// File names are compared exactly: on Linux two names that differ in case are
+// two files. No object may outlive ReleaseSqliteStore.
+class TLiteDB
+{
+public:
+    using RowHook = std::function<void(TLiteDB &sender, TResultRow &row)>;
+    using QueryDoneHook = std::function<void(TLiteDB &sender)>;
+
+    static constexpr qint32 DefaultMaxResultBytes = 16 * 1024 * 1024;
+
+    // An empty name leaves the object unattached.
+    explicit TLiteDB(const QString &fileName = QString());
+    ~TLiteDB();
+    TLiteDB(const TLiteDB &) = delete;
+    TLiteDB &operator=(const TLiteDB &) = delete;
+
+    // Attaches to the shared database of the name, detaching from the previous
+    // one (which is closed when no object is attached to it any more).
+    void UseDatabase(const QString &fileName);
+
+    // Answers true when the statement SUCCEEDED (the opposite of TSQLite).
+    bool RunQuery(const QByteArray &sql);
+
+    void Lock();
+    void Unlock();
+    // Each holds the database's lock from begin to commit or rollback and
+    // answers whether its statement succeeded; the builder ignores the answers.
+    // The transaction starts with "BEGIN IMMEDIATE" so that it takes the write
+    // lock at once through the busy handler: a deferred one that met another
+    // writer would be refused without waiting (SQLite 3's deadlock rule).
+    bool BeginTransaction();
+    bool CommitTransaction();
+    bool RollbackTransaction();
+
+    bool SleepOnBusy = true;   // false: the busy handler only yields
+    qint32 RowCount = 0;
+    qint32 ColumnCount = 0;
+    qint64 LastInsertRowId = 0;
+    qint32 RowsAffected = 0;
+    std::vector<std::unique_ptr<TResultRow>> RowCache;
+    QByteArrayList ColumnNames;
+    QString DatabaseFile;
+    TBaseInfo *BaseInfo = nullptr;
+    qint32 MaxResultBytes = DefaultMaxResultBytes;
+    qint64 ResultBytes = 0;
+    RowHook OnRow;
+    QueryDoneHook OnQueryDone;
+    bool KeepOneRow = false;   // every row passes through the first cached row; no byte cap
+    qint32 LastResult = 0;
+    QString LibVersion;
+    QString LibEncoding;
+
+private:
+    static int LiteDbFetchRow(void *object, int columnCount, char **values, char **names);
+    static int LiteDbBusyRetry(void *object, int tries);
+};
+
+// Closes and frees every shared database (store shutdown).
+void ReleaseOpenDatabases();
+
+} // namespace store

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct sqlite3;
+
+namespace store {
+
+// The simple query class: one object owns one private handle on one existing
+// file and runs one statement at a time, handing the result back as lines of
+// comma text (line 0 the column names, then one line per row; see CommaText.h).
+// No busy handler: a file another program holds locked fails at once.
+//
+// It never creates a file: a missing file fails to open, as any failed open,
+// so a stale list entry or a vocabulary deleted since a scan leaves nothing
+// behind. Readers that change nothing open read-only.
+//
+// With the library missing (SqliteLoaded false) the creation and every query
+// show the store's message box and fail.
+class TSQLite
+{
+public:
+    enum class OpenMode { ReadWrite, ReadOnly };
+
+    using RowHook = std::function<void(TSQLite &sender, int columnCount, const QByteArray &namesText,
+                                       const QByteArray &valuesText)>;
+    using QueryDoneHook = std::function<void(TSQLite &sender)>;
+
+    explicit TSQLite(const QString &fileName, OpenMode mode = OpenMode::ReadWrite);
+    ~TSQLite();
+    TSQLite(const TSQLite &) = delete;
+    TSQLite &operator=(const TSQLite &) = delete;
+
+    // Answers true when the statement FAILED. With a target the list is emptied
+    // and receives the result lines, decoded from UTF-8; a statement without
+    // rows leaves it empty. NULL values come as empty items.
+    bool RunQuery(const QByteArray &sql, QStringList *target = nullptr);
+    // The same with the lines kept as the library's bytes, for values that need
+    // not be whole UTF-8 on their own (description pieces).
+    bool RunQueryBytes(const QByteArray &sql, QByteArrayList *target);
+
+    // The text of a result code: the library's for a failure, NoErrorText for 0.
+    // Also where the missing library is reported (then the text is empty).
+    static QString ErrorText(int code);
+
+    sqlite3 *Handle = nullptr;
+    QString LastErrorText;
+    bool IsOpen = false;
+    bool InQuery = false;
+    // 1 until the open succeeds, then the result code of the last statement.
+    qint32 LastError = 1;
+    QString LibVersion;
+    QString LibEncoding;
+    QByteArrayList ColumnNames;    // of the current row
+    QByteArrayList ColumnValues;   // of the current row
+    RowHook OnRow;
+    QueryDoneHook OnQueryDone;
+    QByteArray ErrorMessage;       // the library's message of the last failed open or statement
+    qint32 ChangeCount = 0;
+
+private:
+    bool run(const QByteArray &sql, QStringList *target, QByteArrayList *byteTarget);
+    static int SqliteRowCallback(void *object, int columnCount, char **values, char **names);
+
+    QStringList *Target = nullptr;
+    QByteArrayList *ByteTarget = nullptr;
+    bool m_firstRow = true;
+    QByteArray m_namesText;        // of the running statement
+    QByteArray m_valuesText;       // reused from row to row
+};
+
+} // namespace store

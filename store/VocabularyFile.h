@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// The vocabulary file: table Data (Text1, Text2, Active) holds the word pairs,
+// table Desc (Name, Value) the description values.
+namespace store {
+
+class TSQLite;
+
+namespace vocabulary {
+inline constexpr char CreateDataTable[] = "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer)";
+inline constexpr char CreateDescTable[] = "CREATE TABLE Desc (Name Text, Value Text)";
+inline constexpr int DescriptionPieceBytes = 500;
+inline constexpr int MaxDescriptionPieces = 50;
+} // namespace vocabulary
+
+struct VocabularyPair
+{
+    QString text1;
+    QString text2;
+    bool active = true;
+};
+
+struct VocabularyDescription
+{
+    QString description;
+    QString shortDescription;
+    QString author;
+    QString email;
+    QString url;
+};
+
+struct VocabularyContent
+{
+    QVector<VocabularyPair> pairs;
+    VocabularyDescription description;
+};
+
+// Rewrites (or creates) the file whole in one transaction through TLiteDB, in the
+// builder's order of statements; false when the save failed (the file then keeps
+// its old content). Needs InitSqliteStore to have run.
+bool writeVocabularyFile(const QString &path, const VocabularyContent &content,
+                         const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
+
+// The description's UTF-8 bytes cut into pieces of 500 bytes, at most 50 (bytes
+// after the 25,000th are dropped); a character may be cut between two pieces.
+// An empty description is one empty piece.
+QByteArrayList DescriptionPieces(const QString &description);
+
+// The statement that writes piece n (from 1). The piece is written as a plain
+// literal, so that it comes back byte for byte wherever the cuts fall.
+QByteArray DescriptionPieceStatement(int n, const QByteArray &piece);
+
+// "SELECT Value FROM Desc WHERE Name='<name>'" for one of the fixed names.
+QByteArray DescriptionValueQuery(const QByteArray &name);
+
+// The description as the builder and the configurator read it: the pieces
+// Desc_1, Desc_2, ... joined as bytes up to the first one missing, then
+// decoded from UTF-8, so that a character cut between pieces is whole again.
+QString readVocabularyDescription(TSQLite &db);
+
+// One description value (author, E-mail, Url, shortdesc, count, showcount):
+// the first row of that exact name, through SqlLiteralToText and UTF-8
+// decoding; none when the query fails or finds no row.
+std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name);
+
+// The in-place changes of the screen saver and the panel. The texts are the
+// stored bytes as read; they are placed with their apostrophes doubled and
+// nothing else changed, so that the comparison finds the stored value.
+QByteArray LearnedMarkStatement(const QByteArray &storedText1, const QByteArray &storedText2);
+QByteArray ShowCountStatement(int activeCount);
+
+// The Date value: month.day.year in decimal without leading zeros, in UTC.
+QByteArray VocabularyDateText(const QDateTime &moment);
+
+} // namespace store
