@@ -1,5 +1,6 @@
 #include "CommaText.h"
 
+#include <array>
 #include <cstring>
 #include <type_traits>
 
@@ -117,6 +118,15 @@ QByteArrayList DecodeCommaText(const QByteArray &text) { return decode<QByteArra
 
 void AppendCommaText(QByteArray &out, const char *const *items, int count)
 {
+    // Bytes that make an item quoted: 1 to 32, the double quote and the comma.
+    static constexpr auto quoted = [] {
+        std::array<bool, 256> table{};
+        for (unsigned code = 1; code <= 32; ++code)
+            table[code] = true;
+        table['"'] = table[','] = true;
+        return table;
+    }();
+
     if (count == 1 && (!items[0] || !*items[0])) {
         out.append("\"\"");
         return;
@@ -127,21 +137,24 @@ void AppendCommaText(QByteArray &out, const char *const *items, int count)
         const char *item = items[i];
         if (!item)
             continue;
-        const qsizetype length = qsizetype(std::strlen(item));
-        bool quote = false;
-        for (qsizetype k = 0; k < length && !quote; ++k) {
-            const unsigned code = static_cast<unsigned char>(item[k]);
-            quote = isBlankOrControl(code) || code == '"' || code == ',';
-        }
-        if (!quote) {
-            out.append(item, length);
+        const char *p = item;
+        while (*p && !quoted[static_cast<unsigned char>(*p)])
+            ++p;
+        if (!*p) {
+            out.append(item, p - item);
             continue;
         }
+        const char *end = p + std::strlen(p);
         out.append('"');
-        for (qsizetype k = 0; k < length; ++k) {
-            if (item[k] == '"')
-                out.append('"');
-            out.append(item[k]);
+        p = item;
+        while (p < end) {
+            const auto *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
+            if (!quote) {
+                out.append(p, end - p);
+                break;
+            }
+            out.append(p, quote - p + 1).append('"');
+            p = quote + 1;
         }
         out.append('"');
     }

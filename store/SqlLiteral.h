@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 // Turning texts into SQL string literals and back. All of them work on bytes;
 // on UTF-8 text that is safe because the apostrophe byte never occurs inside a
@@ -28,5 +29,10 @@ QByteArray TextToSqlLiteral(const QByteArray &text);
 // apostrophes, nothing else changed. For stored texts placed into a WHERE
 // clause and for description pieces, which must come back byte for byte.
 QByteArray PlainSqlLiteral(const QByteArray &bytes);
+
+// TextToSqlLiteral and PlainSqlLiteral appended to a statement being built,
+// without a copy of their own.
+void AppendTextToSqlLiteral(QByteArray &out, QByteArrayView text);
+void AppendPlainSqlLiteral(QByteArray &out, QByteArrayView bytes);
 
 } // namespace store

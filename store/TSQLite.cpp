@@ -102,12 +102,12 @@ int TSQLite::SqliteRowCallback(void *object, int columnCount, char **values, cha
     // The names are the same on every row of a statement.
     if (self.m_firstRow) {
         assignAll(self.ColumnNames, names, columnCount);
-        self.m_namesText.clear();
+        self.m_namesText.truncate(0);
         AppendCommaText(self.m_namesText, names, columnCount);
         self.m_firstRow = false;
     }
     assignAll(self.ColumnValues, values, columnCount);
-    self.m_valuesText.clear();
+    self.m_valuesText.truncate(0);
     AppendCommaText(self.m_valuesText, values, columnCount);
 
     if (self.OnRow) {

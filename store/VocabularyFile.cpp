@@ -5,6 +5,8 @@
 #include "TLiteDB.h"
 #include "TSQLite.h"
 
+#include <QStringEncoder>
+
 namespace store {
 
 namespace {
@@ -106,15 +108,23 @@ bool writeVocabularyFile(const QString &path, const VocabularyContent &content, 
     db.RunQuery("DROP TABLE Data");
     if (!db.RunQuery(vocabulary::CreateDataTable))
         return false;
+    // One statement buffer for all rows, without a copy per text.
     qsizetype activeCount = 0;
     QByteArray sql;
+    QByteArray utf8;
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const auto appendLiteral = [&](const QString &text) {
+        utf8.resize(encoder.requiredSpace(text.size()));
+        const char *end = encoder.appendToBuffer(utf8.data(), text);
+        AppendTextToSqlLiteral(sql, QByteArrayView(utf8.constData(), end));
+    };
     for (const VocabularyPair &pair : content.pairs) {
-        sql.clear();
-        sql.append("INSERT INTO Data Values(")
-            .append(lit(pair.text1))
-            .append(',')
-            .append(lit(pair.text2))
-            .append(pair.active ? ",'1')" : ",'0')");
+        sql.truncate(0);
+        sql.append("INSERT INTO Data Values(");
+        appendLiteral(pair.text1);
+        sql.append(',');
+        appendLiteral(pair.text2);
+        sql.append(pair.active ? ",'1')" : ",'0')");
         if (!db.RunQuery(sql))
             return false;
         if (pair.active)

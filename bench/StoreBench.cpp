@@ -1,0 +1,187 @@
+// Writing 100,000 pairs with their description through the store's writer
+// against the same statements through sqlite3_exec in one transaction, and
+// reading the active rows as TSQLite result lines against sqlite3_get_table.
+// The last lines are "ratio NAME VALUE" (store time / direct time, medians).
+#include "store/SqlLiteral.h"
+#include "store/SqliteStore.h"
+#include "store/TSQLite.h"
+#include "store/VocabularyFile.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Pairs = 100000;
+const QByteArray ActiveRowsQuery = "SElECT Text1,Text2 FROM DATA where Active=1";
+const QDateTime SavedAt(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC);
+
+struct Setup
+{
+    Setup()
+    {
+        store::InitSqliteStore();
+        content.pairs.reserve(Pairs);
+        for (int i = 0; i < Pairs; ++i) {
+            const QString n = QString::number(i);
+            content.pairs.append({QStringLiteral("word it's ") + n, QString::fromUtf8("\xc3\xbc" "bersetzung \"") + n,
+                                  i % 10 != 0});
+        }
+        content.description = {QStringLiteral("A generated vocabulary. ").repeated(90), QStringLiteral("Generated"),
+                               QStringLiteral("Bench"), QStringLiteral("bench@example.org"),
+                               QStringLiteral("https://example.org")};
+        storeFile = dir.filePath(QStringLiteral("store.lxdb"));
+        directFile = dir.filePath(QStringLiteral("direct.lxdb"));
+        statements = sameStatements();
+        // Both writes rewrite an existing file, as a save does; the reads
+        // run on the store's file whichever benchmarks are chosen.
+        store::writeVocabularyFile(storeFile, content, SavedAt);
+        store::writeVocabularyFile(directFile, content, SavedAt);
+    }
+
+    // The statements the writer runs, made once, outside the timing.
+    std::vector<QByteArray> sameStatements() const
+    {
+        using store::TextToSqlLiteral;
+        std::vector<QByteArray> list = {"BEGIN IMMEDIATE", "DROP TABLE Data", store::vocabulary::CreateDataTable};
+        int active = 0;
+        for (const store::VocabularyPair &p : content.pairs) {
+            list.push_back("INSERT INTO Data Values(" + TextToSqlLiteral(p.text1.toUtf8()) + ","
+                           + TextToSqlLiteral(p.text2.toUtf8()) + (p.active ? ",'1')" : ",'0')"));
+            active += p.active;
+        }
+        list.push_back("DROP  Table Desc");
+        list.push_back(store::vocabulary::CreateDescTable);
+        const QByteArrayList pieces = store::DescriptionPieces(content.description.description);
+        for (int i = 0; i < pieces.size(); ++i)
+            list.push_back(store::DescriptionPieceStatement(i + 1, pieces.at(i)));
+        const store::VocabularyDescription &d = content.description;
+        list.push_back("INSERT INTO Desc Values('shortdesc'," + TextToSqlLiteral(d.shortDescription.toUtf8()) + ")");
+        list.push_back("INSERT INTO Desc Values('count','" + QByteArray::number(Pairs) + "')");
+        list.push_back("INSERT INTO Desc Values('showcount','" + QByteArray::number(active) + "')");
+        list.push_back("INSERT INTO Desc Values('author'," + TextToSqlLiteral(d.author.toUtf8()) + ")");
+        list.push_back("INSERT INTO Desc Values('E-mail'," + TextToSqlLiteral(d.email.toUtf8()) + ")");
+        list.push_back("INSERT INTO Desc Values('Url'," + TextToSqlLiteral(d.url.toUtf8()) + ")");
+        list.push_back("INSERT INTO Desc Values('Version','1')");
+        list.push_back("INSERT INTO Desc Values('Date'," + TextToSqlLiteral(store::VocabularyDateText(SavedAt)) + ")");
+        list.push_back("COMMIT");
+        return list;
+    }
+
+    QTemporaryDir dir;
+    store::VocabularyContent content;
+    QString storeFile;
+    QString directFile;
+    std::vector<QByteArray> statements;
+};
+
+Setup &setup()
+{
+    static Setup s;
+    return s;
+}
+
+void WriteThroughStore(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        if (!store::writeVocabularyFile(s.storeFile, s.content, SavedAt))
+            state.SkipWithError("save failed");
+    }
+}
+
+void WriteThroughSqliteExec(benchmark::State &state)
+{
+    Setup &s = setup();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(s.directFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    for (auto _ : state) {
+        for (const QByteArray &sql : s.statements)
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
+void ReadThroughTSQLite(benchmark::State &state)
+{
+    Setup &s = setup();
+    store::TSQLite db(s.storeFile);
+    QStringList lines;
+    for (auto _ : state) {
+        db.RunQuery(ActiveRowsQuery, &lines);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.counters["lines"] = double(lines.size());
+}
+
+void ReadThroughGetTable(benchmark::State &state)
+{
+    Setup &s = setup();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(s.storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rows = 0;
+    for (auto _ : state) {
+        char **result = nullptr;
+        int columns = 0;
+        sqlite3_get_table(db, ActiveRowsQuery.constData(), &result, &rows, &columns, nullptr);
+        benchmark::DoNotOptimize(result);
+        sqlite3_free_table(result);
+    }
+    state.counters["lines"] = double(rows + 1);
+    sqlite3_close(db);
+}
+
+// Repetitions are interleaved at random (see main), so that a change in the
+// machine's load falls on both sides of a comparison alike.
+BENCHMARK(WriteThroughStore)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9);
+BENCHMARK(WriteThroughSqliteExec)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9);
+BENCHMARK(ReadThroughTSQLite)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15);
+BENCHMARK(ReadThroughGetTable)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15);
+
+// Keeps the median of each benchmark while the console shows everything.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    setup();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    store::ReleaseSqliteStore();
+    const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
+        const auto a = reporter.medians.find(ours);
+        const auto b = reporter.medians.find(theirs);
+        if (a != reporter.medians.end() && b != reporter.medians.end() && b->second > 0)
+            std::printf("ratio %s %.3f\n", name, a->second / b->second);
+    };
+    ratio("write_100k_pairs", "WriteThroughStore", "WriteThroughSqliteExec");
+    ratio("read_active_rows", "ReadThroughTSQLite", "ReadThroughGetTable");
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "HelperProcess.h"
+#include "StoreFixture.h"
+
+#include "store/TSQLite.h"
+#include "store/VocabularyFile.h"
+
+#include <QElapsedTimer>
+
+using namespace store;
+
+namespace {
+
+class LockTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        file = path("voc.lxdb");
+        VocabularyContent old;
+        old.pairs = {{"old", "alt", true}};
+        ASSERT_TRUE(writeVocabularyFile(file, old));
+    }
+
+    bool hold(HelperProcess &holder, const char *mode, int milliseconds)
+    {
+        return holder.startAndWaitFor(QStringLiteral(LOCK_HOLDER),
+                                      {file, QString::fromLatin1(mode), QString::number(milliseconds)}, "locked");
+    }
+
+    QString file;
+};
+
+class WriterLockWait : public LockTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+} // namespace
+
+TEST_F(LockTest, TSQLiteFailsAtOnceOnALockedFile)
+{
+    HelperProcess holder;
+    ASSERT_TRUE(hold(holder, "exclusive", 10000));
+
+    TSQLite db(file);
+    ASSERT_TRUE(db.IsOpen);
+    QElapsedTimer timer;
+    timer.start();
+    QStringList lines;
+    EXPECT_TRUE(db.RunQuery("SElECT Text1,Text2 FROM DATA where Active=1", &lines));
+    EXPECT_EQ(db.LastError, 5);   // SQLITE_BUSY
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(db.RunQuery(LearnedMarkStatement("old", "alt")));
+    EXPECT_EQ(db.LastError, 5);
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST_P(WriterLockWait, SaveWaitsUntilTheOtherProgramReleasesAndThenCompletes)
+{
+    const int holdMs = 400;
+    HelperProcess holder;
+    ASSERT_TRUE(hold(holder, GetParam(), holdMs));
+    QElapsedTimer sinceLocked;
+    sinceLocked.start();
+
+    VocabularyContent fresh;
+    fresh.pairs = {{"new", "neu", true}, {"two", "zwei", false}};
+    EXPECT_TRUE(writeVocabularyFile(file, fresh));
+    EXPECT_GE(sinceLocked.elapsed(), holdMs - 100);
+
+    ASSERT_TRUE(holder.process.waitForFinished(10000));
+    EXPECT_EQ(holder.process.exitCode(), 0) << holder.process.readAllStandardError().constData();
+    EXPECT_EQ(raw::query(file, "SELECT Text1 FROM Data ORDER BY rowid"), (raw::Rows{{"new"}, {"two"}}));
+    EXPECT_EQ(raw::integrityCheck(file), "ok");
+}
+
+// "reserved" is the case SQLite 3 refuses a deferred transaction at once,
+// without asking the busy handler.
+INSTANTIATE_TEST_SUITE_P(HeldLock, WriterLockWait, ::testing::Values("shared", "reserved", "exclusive"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
