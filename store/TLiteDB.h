@@ -67,8 +67,9 @@ public:
     // Each holds the database's lock from begin to commit or rollback and
     // answers whether its statement succeeded; the builder ignores the answers.
     // The transaction starts with "BEGIN IMMEDIATE" so that it takes the write
-    // lock at once through the busy handler: a deferred one that met another
-    // writer would be refused without waiting (SQLite 3's deadlock rule).
+    // lock at once, waiting through the busy handler: a deferred one that has
+    // read before it writes is refused the write lock without waiting while
+    // another program holds it (SQLite 3's deadlock rule).
     bool BeginTransaction();
     bool CommitTransaction();
     bool RollbackTransaction();

@@ -1,6 +1,7 @@
 #include "HelperProcess.h"
 #include "StoreFixture.h"
 
+#include "store/TLiteDB.h"
 #include "store/TSQLite.h"
 #include "store/VocabularyFile.h"
 
@@ -74,7 +75,19 @@ TEST_P(WriterLockWait, SaveWaitsUntilTheOtherProgramReleasesAndThenCompletes)
     EXPECT_EQ(raw::integrityCheck(file), "ok");
 }
 
-// "reserved" is the case SQLite 3 refuses a deferred transaction at once,
-// without asking the busy handler.
 INSTANTIATE_TEST_SUITE_P(HeldLock, WriterLockWait, ::testing::Values("shared", "reserved", "exclusive"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+TEST_F(LockTest, TransactionThatReadsBeforeItWritesStillWaits)
+{
+    // A deferred transaction that holds a read lock is refused the write lock
+    // at once, without the busy handler, while another program holds it.
+    HelperProcess holder;
+    ASSERT_TRUE(hold(holder, "reserved", 300));
+    TLiteDB db(file);
+    db.BeginTransaction();
+    EXPECT_TRUE(db.RunQuery("SELECT count(*) FROM Data"));
+    EXPECT_TRUE(db.RunQuery("INSERT INTO Data VALUES ('late', 'spät', 1)"));
+    EXPECT_TRUE(db.CommitTransaction());
+    EXPECT_EQ(raw::query(file, "SELECT count(*) FROM Data"), (raw::Rows{{"2"}}));
+}
