@@ -67,7 +67,7 @@ TEST_F(CrashSafety, KilledRewriteLeavesEitherTheOldOrTheNewContent)
     ASSERT_NE(oldDigest, newDigest);
 
     // Kills from the start to past the end, denser near the commit.
-    const double fractions[] = {0.05, 0.3, 0.55, 0.75, 0.88, 0.95, 1.0, 1.05, 1.2};
+    const double fractions[] = {0.0, 0.3, 0.55, 0.75, 0.88, 0.95, 1.0, 1.05, 1.2};
     int oldSeen = 0;
     int newSeen = 0;
     for (const double fraction : fractions) {

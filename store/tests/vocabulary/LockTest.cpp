@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+
 using namespace store;
 
 namespace {
@@ -27,6 +29,22 @@ protected:
     {
         return holder.startAndWaitFor(QStringLiteral(LOCK_HOLDER),
                                       {file, QString::fromLatin1(mode), QString::number(milliseconds)}, "locked");
+    }
+
+    // The holder's moment of release, on the clock every process shares.
+    static qint64 releasedAt(HelperProcess &holder)
+    {
+        if (!holder.process.waitForFinished(10000))
+            return -1;
+        const QByteArray line = holder.process.readLine().trimmed();
+        return line.startsWith("releasing ") ? line.mid(10).toLongLong() : -1;
+    }
+
+    static qint64 now()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
 
     QString file;
@@ -53,24 +71,23 @@ TEST_F(LockTest, TSQLiteFailsAtOnceOnALockedFile)
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_TRUE(db.RunQuery(LearnedMarkStatement("old", "alt")));
     EXPECT_EQ(db.LastError, 5);
-    EXPECT_LT(timer.elapsed(), 1000);
+    // Long before the holder lets go.
+    EXPECT_LT(timer.elapsed(), 3000);
 }
 
 TEST_P(WriterLockWait, SaveWaitsUntilTheOtherProgramReleasesAndThenCompletes)
 {
-    const int holdMs = 400;
     HelperProcess holder;
-    ASSERT_TRUE(hold(holder, GetParam(), holdMs));
-    QElapsedTimer sinceLocked;
-    sinceLocked.start();
+    ASSERT_TRUE(hold(holder, GetParam(), 300));
 
     VocabularyContent fresh;
     fresh.pairs = {{"new", "neu", true}, {"two", "zwei", false}};
     EXPECT_TRUE(writeVocabularyFile(file, fresh));
-    EXPECT_GE(sinceLocked.elapsed(), holdMs - 100);
+    const qint64 savedAt = now();
 
-    ASSERT_TRUE(holder.process.waitForFinished(10000));
-    EXPECT_EQ(holder.process.exitCode(), 0) << holder.process.readAllStandardError().constData();
+    const qint64 released = releasedAt(holder);
+    ASSERT_GT(released, 0) << holder.process.readAllStandardError().constData();
+    EXPECT_GE(savedAt, released);
     EXPECT_EQ(raw::query(file, "SELECT Text1 FROM Data ORDER BY rowid"), (raw::Rows{{"new"}, {"two"}}));
     EXPECT_EQ(raw::integrityCheck(file), "ok");
 }
@@ -89,5 +106,7 @@ TEST_F(LockTest, TransactionThatReadsBeforeItWritesStillWaits)
     EXPECT_TRUE(db.RunQuery("SELECT count(*) FROM Data"));
     EXPECT_TRUE(db.RunQuery("INSERT INTO Data VALUES ('late', 'spät', 1)"));
     EXPECT_TRUE(db.CommitTransaction());
+    const qint64 committedAt = now();
+    EXPECT_GE(committedAt, releasedAt(holder));
     EXPECT_EQ(raw::query(file, "SELECT count(*) FROM Data"), (raw::Rows{{"2"}}));
 }

@@ -1,6 +1,7 @@
 /* Another program holding a vocabulary locked: takes the lock given on the
- * command line, says "locked", holds it for the given milliseconds, then
- * rolls back (the file keeps its content) and exits.
+ * command line, says "locked", holds it for the given milliseconds, says
+ * "releasing" with the monotonic clock in nanoseconds, then rolls back (the
+ * file keeps its content) and exits.
  * Usage: lock_holder FILE shared|reserved|exclusive MILLISECONDS */
 #include <sqlite3.h>
 #include <stdio.h>
@@ -32,6 +33,10 @@ int main(int argc, char **argv)
     const long ms = atol(argv[3]);
     struct timespec hold = {ms / 1000, (ms % 1000) * 1000000L};
     nanosleep(&hold, NULL);
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    printf("releasing %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    fflush(stdout);
     sqlite3_exec(db, "ROLLBACK", NULL, NULL, NULL);
     sqlite3_close(db);
     return 0;
