@@ -131,9 +131,17 @@ void AppendCommaText(QByteArray &out, const char *const *items, int count)
         out.append("\"\"");
         return;
     }
+    // Written through a pointer into room for the worst case (every byte a
+    // double quote), then cut to what was written: no call per piece.
+    qsizetype room = count;
+    for (int i = 0; i < count; ++i)
+        room += items[i] ? 2 * qsizetype(std::strlen(items[i])) + 2 : 0;
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *dst = out.data() + start;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
-            out.append(',');
+            *dst++ = ',';
         const char *item = items[i];
         if (!item)
             continue;
@@ -141,23 +149,19 @@ void AppendCommaText(QByteArray &out, const char *const *items, int count)
         while (*p && !quoted[static_cast<unsigned char>(*p)])
             ++p;
         if (!*p) {
-            out.append(item, p - item);
+            std::memcpy(dst, item, size_t(p - item));
+            dst += p - item;
             continue;
         }
-        const char *end = p + std::strlen(p);
-        out.append('"');
-        p = item;
-        while (p < end) {
-            const auto *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
-            if (!quote) {
-                out.append(p, end - p);
-                break;
-            }
-            out.append(p, quote - p + 1).append('"');
-            p = quote + 1;
+        *dst++ = '"';
+        for (p = item; *p; ++p) {
+            if (*p == '"')
+                *dst++ = '"';
+            *dst++ = *p;
         }
-        out.append('"');
+        *dst++ = '"';
     }
+    out.truncate(dst - out.constData());
 }
 
 } // namespace store
