@@ -1,7 +1,7 @@
 // Writing 100,000 pairs with their description through the store's writer
 // against the same statements through sqlite3_exec in one transaction, and
 // reading the active rows as TSQLite result lines against sqlite3_get_table.
-// The last lines are "ratio NAME VALUE" (store time / direct time, medians).
+// The last lines are "ratio NAME VALUE" (store time / direct time, fastestTimes).
 #include "store/SqlLiteral.h"
 #include "store/SqliteStore.h"
 #include "store/TSQLite.h"
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -138,28 +139,44 @@ void ReadThroughGetTable(benchmark::State &state)
     sqlite3_close(db);
 }
 
-// Repetitions are interleaved at random (see main), so that a change in the
-// machine's load falls on both sides of a comparison alike.
-BENCHMARK(WriteThroughStore)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9);
-BENCHMARK(WriteThroughSqliteExec)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9);
-BENCHMARK(ReadThroughTSQLite)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15);
-BENCHMARK(ReadThroughGetTable)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15);
+double fastest(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
-// Keeps the median of each benchmark while the console shows everything.
-class MedianReporter : public benchmark::ConsoleReporter
+// Repetitions are interleaved at random (see main) and each comparison takes
+// the fastest repetition of either side: on a shared machine that is the run
+// least disturbed by others.
+void writes(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9)->ComputeStatistics("min", fastest);
+}
+
+void reads(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15)->ComputeStatistics("min", fastest);
+}
+
+BENCHMARK(WriteThroughStore)->Apply(writes);
+BENCHMARK(WriteThroughSqliteExec)->Apply(writes);
+BENCHMARK(ReadThroughTSQLite)->Apply(reads);
+BENCHMARK(ReadThroughGetTable)->Apply(reads);
+
+// Keeps the fastest repetition of each benchmark while the console shows everything.
+class FastestReporter : public benchmark::ConsoleReporter
 {
 public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+    FastestReporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                fastestTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
-    std::map<std::string, double> medians;
+    std::map<std::string, double> fastestTimes;
 };
 
 } // namespace
@@ -172,13 +189,13 @@ int main(int argc, char **argv)
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     setup();
-    MedianReporter reporter;
+    FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     store::ReleaseSqliteStore();
     const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
-        const auto a = reporter.medians.find(ours);
-        const auto b = reporter.medians.find(theirs);
-        if (a != reporter.medians.end() && b != reporter.medians.end() && b->second > 0)
+        const auto a = reporter.fastestTimes.find(ours);
+        const auto b = reporter.fastestTimes.find(theirs);
+        if (a != reporter.fastestTimes.end() && b != reporter.fastestTimes.end() && b->second > 0)
             std::printf("ratio %s %.3f\n", name, a->second / b->second);
     };
     ratio("write_100k_pairs", "WriteThroughStore", "WriteThroughSqliteExec");
