@@ -1,0 +1,138 @@
+#include "ProcessRunner.h"
+#include "TempEnvironment.h"
+
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void overwrite(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+const std::vector<std::pair<QString, QByteArray>> Samples = {
+    {QStringLiteral("german.lxdb"), "german sample"},
+    {QStringLiteral("Travel Words/Spanish.LXDB"), "spanish sample"},
+    {QStringLiteral("Travel Words/Cities/Berlin.lxdb"), "berlin sample"},
+    {QStringLiteral("Basic.lxdb"), "basic sample"},
+};
+
+// An install folder with a blank in its path, holding a copy of the built
+// set-up program (which takes its install folder from its own path) and
+// read-only stand-in samples, as a system-wide install leaves them.
+struct TestInstall
+{
+    explicit TestInstall(const TempEnvironment &env)
+        : folder(env.root() + QStringLiteral("/opt/Lexamore Tutor/lib/lexamore/")),
+          dataFolder(env.dataHome() + QStringLiteral("/Lexamore/"))
+    {
+        for (const auto &[file, content] : Samples)
+            QFile::setPermissions(env.writeFile(QStringLiteral("opt/Lexamore Tutor/lib/lexamore/samples/") + file, content),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        env.writeFile(QStringLiteral("opt/Lexamore Tutor/lib/lexamore/samples/notes.txt"), "not a vocabulary");
+        QFile::copy(builtProgramFolder() + QStringLiteral("/lexamore-setup"), program());
+    }
+
+    QString program() const { return folder + QStringLiteral("lexamore-setup"); }
+    ProcessResult run() const { return runProcess(program(), {}); }
+    QString vocabulary(const QString &file) const { return dataFolder + QStringLiteral("Voc/") + file; }
+    QString configIni() const { return dataFolder + QStringLiteral("config.ini"); }
+
+    QString folder;
+    QString dataFolder;
+};
+
+TEST(SetupStep, FreshRunCreatesDataFolderSamplesListAndDataPath)
+{
+    TempEnvironment env;
+    const TestInstall install(env);
+    const ProcessResult result = install.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+
+    for (const auto &[file, content] : Samples) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(contentOf(install.vocabulary(file)), content);
+        // The saver and the panel mark learned words in the file itself.
+        EXPECT_TRUE(QFile::permissions(install.vocabulary(file)) & QFile::WriteOwner);
+    }
+    EXPECT_FALSE(QFile::exists(install.vocabulary(QStringLiteral("notes.txt"))));
+
+    // Names sorted without regard to case, a folder's files at its place.
+    EXPECT_EQ(platform::IniFile(install.configIni())
+                  .readString(QStringLiteral("main"), QStringLiteral("ActiveBDList"), QString()),
+              QStringLiteral(";\\Basic;\\german;\\Travel Words\\Cities\\Berlin;\\Travel Words\\Spanish;"));
+    EXPECT_EQ(platform::readRegistryString(QStringLiteral("software\\LexamoreSS"), QStringLiteral("DataPath")),
+              install.folder);
+}
+
+TEST(SetupStep, SecondRunKeepsTheUsersFilesAndAddsOnlyWhatIsMissing)
+{
+    TempEnvironment env;
+    const TestInstall install(env);
+    ASSERT_EQ(install.run().exitCode, 0);
+
+    const QByteArray changedVocabulary = "the user's own words";
+    const QByteArray changedConfig = "[main]\nWaitInterval=5\n";   // and no ActiveBDList
+    overwrite(install.vocabulary(QStringLiteral("german.lxdb")), changedVocabulary);
+    overwrite(install.configIni(), changedConfig);
+    ASSERT_TRUE(QFile::remove(install.vocabulary(QStringLiteral("Basic.lxdb"))));
+    // A link that points nowhere is the user's as well.
+    const QString spanish = install.vocabulary(QStringLiteral("Travel Words/Spanish.LXDB"));
+    ASSERT_TRUE(QFile::remove(spanish));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/elsewhere.lxdb"), spanish));
+
+    const ProcessResult second = install.run();
+    EXPECT_EQ(second.exitCode, 0) << second.standardError.constData();
+    EXPECT_EQ(contentOf(install.vocabulary(QStringLiteral("german.lxdb"))), changedVocabulary);
+    EXPECT_EQ(contentOf(install.configIni()), changedConfig);
+    EXPECT_EQ(QFile::symLinkTarget(spanish), QStringLiteral("/nonexistent/elsewhere.lxdb"));
+    EXPECT_EQ(contentOf(install.vocabulary(QStringLiteral("Basic.lxdb"))), QByteArray("basic sample"));
+}
+
+TEST(SetupStep, FailuresEndWithAnErrorAndWriteNoStarterList)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const TempEnvironment &, const TestInstall &)> arrange;
+    } cases[] = {
+        {"data folder below a plain file",
+         [](const TempEnvironment &env, const TestInstall &) {
+             qputenv("XDG_DATA_HOME", env.writeFile(QStringLiteral("a file"), "x").toUtf8() + "/data");
+         }},
+        {"no samples in the install folder",
+         [](const TempEnvironment &, const TestInstall &install) {
+             QDir(install.folder + QStringLiteral("samples")).removeRecursively();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempEnvironment env;
+        const TestInstall install(env);
+        c.arrange(env, install);
+        const ProcessResult result = install.run();
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.standardError.startsWith("lexamore-setup: ")) << result.standardError.constData();
+        EXPECT_FALSE(QFile::exists(install.configIni()));
+    }
+}
+
+} // namespace
