@@ -1,8 +1,9 @@
 #include "SetupStep.h"
 
 #include "platform/DirectoryListing.h"
-#include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "store/ActiveVocabularyList.h"
+#include "store/ConfigIni.h"
 #include "store/DataFolders.h"
 
 #include <QDir>
@@ -51,18 +52,6 @@ QStringList listVocabularyFiles(const QString &folder)
     return files;
 }
 
-QString activeListFor(const QStringList &vocabularyFiles)
-{
-    const qsizetype extensionLength = qsizetype(qstrlen(store::names::VocabularyExtension));
-    QString list = QStringLiteral(";");
-    for (QString file : vocabularyFiles) {
-        file.chop(extensionLength);
-        file.replace(u'/', u'\\');
-        list += u'\\' + file + u';';
-    }
-    return list;
-}
-
 SetupReport runSetup(const SetupFolders &folders)
 {
     SetupReport report;
@@ -89,15 +78,15 @@ SetupReport runSetup(const SetupFolders &folders)
 
     // Only a first start gets a starter list; an existing config.ini is the
     // user's, even one without an ActiveBDList.
-    const QString config = folders.dataFolder + QLatin1String(store::names::ConfigIni);
+    const QString config = store::configIniPath(folders.dataFolder);
     report.configKept = isPresent(config);
     if (!report.configKept && !sampleFiles.isEmpty()) {
-        QStringList present;
+        const qsizetype extensionLength = qsizetype(qstrlen(store::names::VocabularyExtension));
+        store::ActiveListBuilder list;
         for (const QString &file : sampleFiles)
             if (isPresent(vocabularyFolder + file))
-                present.append(file);
-        if (platform::IniFile(config).writeString(QStringLiteral("main"), QStringLiteral("ActiveBDList"),
-                                                  activeListFor(present)))
+                list.add(file.chopped(extensionLength));
+        if (store::writeActiveBDList(config, list.text()))
             report.configWritten = true;
         else
             report.errors.append(QStringLiteral("Cannot write %1").arg(config));

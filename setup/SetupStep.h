@@ -31,9 +31,6 @@ inline constexpr char SampleFolder[] = "samples/";
 // content at its place); symbolic links to folders are not followed.
 QStringList listVocabularyFiles(const QString &folder);
 
-// The ActiveBDList value naming those files: ";\A;\Folder\B;".
-QString activeListFor(const QStringList &vocabularyFiles);
-
 // Creates the data folder and Voc/, copies every missing sample, writes a
 // starter config.ini when there is none, and writes DataPath.
 SetupReport runSetup(const SetupFolders &folders);
