@@ -51,10 +51,16 @@ int main(int argc, char **argv)
     }
 
     store::InitSqliteStore(library);
+    if (!store::SqliteLoaded) {
+        err << library << ": cannot load the SQLite library\n";
+        return 1;
+    }
     // The writer fills an existing file in place; a sample is always made new.
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
-    if (!store::writeVocabularyFile(target, contentOf(*sample))) {
+    const bool written = store::writeVocabularyFile(target, contentOf(*sample));
+    store::ReleaseSqliteStore();
+    if (!written) {
         QFile::remove(target);
         err << target << ": cannot write the vocabulary\n";
         return 1;
