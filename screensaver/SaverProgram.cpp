@@ -1,0 +1,55 @@
+#include "SaverProgram.h"
+
+#include "CommandLine.h"
+#include "ConfigureMode.h"
+#include "PreviewMode.h"
+#include "SaverContext.h"
+#include "SaverWindow.h"
+
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+
+#include <exception>
+
+namespace saver {
+
+namespace {
+
+int runSaverMode(const SaverContext &context, int &argc, char **argv)
+{
+    // Held until the program ends; a copy that crashed releases it with its death.
+    const platform::SingleInstanceLock lock(QStringLiteral("LexamoreSSSemaphore"));
+    if (lock.alreadyRunning())
+        return 0;
+
+    QApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lexamore Tutor Screensaver"));
+    try {
+        return runSaverWindow(context);
+    } catch (const std::exception &) {
+        return 1;
+    }
+}
+
+} // namespace
+
+int runScreenSaver(int &argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const SaverContext context = makeSaverContext(arguments, store::currentFolderInputs());
+
+    switch (chooseSaverMode(context.FirstArgument)) {
+    case SaverMode::Configure:
+        return runConfigureMode(context);
+    case SaverMode::Preview:
+        return runPreviewMode(context);
+    case SaverMode::Saver:
+        break;
+    }
+    return runSaverMode(context, argc, argv);
+}
+
+} // namespace saver

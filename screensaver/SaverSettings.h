@@ -1,0 +1,64 @@
+#pragma once
+
+#include "RandomPick.h"
+#include "SaverContext.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace saver {
+
+// Everything the saver takes from themes.ini and config.ini, with the saver's
+// own defaults. Read once when the saver window is made; only the colour
+// scheme is read again, by ReadScheme, when the scheme changes.
+class SaverSettings
+{
+public:
+    explicit SaverSettings(const SaverContext &context, RandomPick random = systemRandomPick);
+
+    // Fills every value below, the scheme and the vocabulary of this run.
+    void ReadSettings();
+    // Reads the six colour values of the named scheme from themes.ini anew.
+    void ReadScheme(const QString &name);
+    // Sets VocabularyPath to one entry of the list drawn at random (empty when
+    // the list names none).
+    void PickVocabulary(const QString &activeBDList);
+    // A scheme name drawn from SchemeList, or "default" when the list is empty.
+    QString RandomSchemeName() const;
+
+    QString themesFile() const;
+    QString configFile() const;
+
+    // themes.ini, section main. Only ShowPict == 1 shows pictures.
+    int ShowPict = 1;
+    int ChangePictAfter = 0;
+    QString PathToPic;             // without a trailing '/'
+    int UseSchemeMode = 1;         // 0: CurScheme; 1: random per run; other: random per word
+    QStringList SchemeList;
+    QString CurScheme;
+    QStringList PictureList;       // names only, in listing order
+    int PictCounter = 0;           // 1 when pictures are on
+
+    // The scheme in use, as Windows colour values (0x00BBGGRR).
+    int Alfa = 140;
+    int BgColor1 = 16777215;
+    int BgColor2 = 16777215;
+    int ScreenColor = 0;
+    int TextColor1 = 0;
+    int TextColor2 = 0;
+
+    // config.ini, section main.
+    int WaitInterval = 2000;       // milliseconds
+    int SayText = 0;
+    QString VocabularyPath;        // the vocabulary file of this run, empty for none
+    QString CurVoice;
+    QString Font1 = QStringLiteral("Verdana");
+    QString Font2 = QStringLiteral("Verdana");
+
+private:
+    QString m_installFolder;
+    QString m_dataFolder;
+    RandomPick m_random;
+};
+
+} // namespace saver

@@ -1,0 +1,6 @@
+#include "SaverProgram.h"
+
+int main(int argc, char **argv)
+{
+    return saver::runScreenSaver(argc, argv);
+}
