@@ -1,7 +1,8 @@
 #include "SaverSettings.h"
 
 #include "platform/DirectoryListing.h"
-#include "platform/IniFile.h"
+#include "store/ActiveVocabularyList.h"
+#include "store/ConfigIni.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,17 +11,7 @@ namespace saver {
 
 namespace {
 
-const QString Main = QStringLiteral("main");
 const QString DefaultScheme = QStringLiteral("default");
-
-// "a;b;c;" -> a, b, c: every text before a ';' is a name, untrimmed, an
-// empty one too; text after the last ';' is not.
-QStringList namesBeforeSemicolons(const QString &text)
-{
-    QStringList names = text.split(u';');
-    names.removeLast();
-    return names;
-}
 
 // Pictures come from a named folder only; a relative one would be looked up in
 // whatever folder the saver happens to run in.
@@ -45,60 +36,51 @@ SaverSettings::SaverSettings(const SaverContext &context, RandomPick random)
 
 QString SaverSettings::themesFile() const
 {
-    return m_dataFolder + QLatin1String(store::names::ThemesIni);
+    return store::themesIniPath(m_dataFolder);
 }
 
 QString SaverSettings::configFile() const
 {
-    return m_dataFolder + QLatin1String(store::names::ConfigIni);
+    return store::configIniPath(m_dataFolder);
 }
 
 void SaverSettings::ReadSettings()
 {
-    const platform::IniFile themes(themesFile());
-    ShowPict = themes.readInteger(Main, QStringLiteral("ShowPict"), 1);
-    ChangePictAfter = 0;
-    PictCounter = 0;
+    const store::SaverThemes themes = store::readSaverThemes(themesFile(), m_installFolder);
+    ShowPict = themes.showPict;
+    ChangePictAfter = themes.changePictAfter;
+    PathToPic = themes.pathToPic;
     PictureList.clear();
-    if (ShowPict == 1) {
-        ChangePictAfter = themes.readInteger(Main, QStringLiteral("ChangePictAfter"), 0);
+    PictCounter = 0;
+    if (ShowPict) {
         PictCounter = 1;
-        PathToPic = themes.readString(Main, QStringLiteral("PathToPic"),
-                                      m_installFolder + QLatin1String(store::names::PictureFolder));
         PictureList = pictureNames(PathToPic);
         if (PictureList.isEmpty())
-            ShowPict = 0;
+            ShowPict = false;
         else if (PictureList.size() == 1)
             ChangePictAfter = 0;
     }
-    if (ShowPict == 0)
+    if (!ShowPict)
         ChangePictAfter = 0;
-    UseSchemeMode = themes.readInteger(Main, QStringLiteral("UseSchemeMode"), 1);
-    SchemeList = namesBeforeSemicolons(themes.readString(Main, QStringLiteral("ThemeList"), QStringLiteral("default;")));
-    CurScheme = themes.readString(Main, QStringLiteral("CurScheme"), DefaultScheme);
+    UseSchemeMode = themes.useSchemeMode;
+    SchemeList = themes.schemeList;
+    CurScheme = themes.curScheme;
 
     ReadScheme(UseSchemeMode == 0 ? CurScheme : RandomSchemeName());
 
-    const platform::IniFile config(configFile());
+    const store::SaverConfig config = store::readSaverConfig(configFile());
     // Computed wide: a huge value must not overflow into a negative interval.
-    const qint64 milliseconds = qint64(config.readInteger(Main, QStringLiteral("WaitInterval"), 2)) * 1000;
-    WaitInterval = int(std::clamp<qint64>(milliseconds, INT_MIN, INT_MAX));
-    SayText = config.readInteger(Main, QStringLiteral("SayText"), 0);
-    PickVocabulary(config.readString(Main, QStringLiteral("ActiveBDList"), QString()));
-    CurVoice = config.readString(Main, QStringLiteral("CurVoice"), QString());
-    Font1 = config.readString(Main, QStringLiteral("Font1"), QStringLiteral("Verdana"));
-    Font2 = config.readString(Main, QStringLiteral("Font2"), QStringLiteral("Verdana"));
+    WaitInterval = int(std::clamp<qint64>(qint64(config.waitInterval) * 1000, INT_MIN, INT_MAX));
+    SayText = config.sayText;
+    PickVocabulary(config.activeBDList);
+    CurVoice = config.curVoice;
+    Font1 = config.font1;
+    Font2 = config.font2;
 }
 
 void SaverSettings::ReadScheme(const QString &name)
 {
-    const platform::IniFile themes(themesFile());
-    Alfa = themes.readInteger(name, QStringLiteral("Alfa"), 140);
-    BgColor1 = themes.readInteger(name, QStringLiteral("BgColor1"), 16777215);
-    BgColor2 = themes.readInteger(name, QStringLiteral("BgColor2"), 16777215);
-    ScreenColor = themes.readInteger(name, QStringLiteral("ScreenColor"), 0);
-    TextColor1 = themes.readInteger(name, QStringLiteral("TextColor1"), 0);
-    TextColor2 = themes.readInteger(name, QStringLiteral("TextColor2"), 0);
+    Scheme = store::readSaverScheme(themesFile(), name);
 }
 
 QString SaverSettings::RandomSchemeName() const
@@ -113,15 +95,10 @@ QString SaverSettings::RandomSchemeName() const
 void SaverSettings::PickVocabulary(const QString &activeBDList)
 {
     VocabularyPath.clear();
-    if (activeBDList.isEmpty() || activeBDList == QLatin1String(";"))
-        return;
-    const QStringList entries = namesBeforeSemicolons(activeBDList.mid(1));
+    const QStringList entries = store::splitActiveList(activeBDList);
     if (entries.isEmpty())
         return;
-    QString entry = entries.at(m_random(int(entries.size())));
-    // The stored list keeps the Windows separators of the file format.
-    entry.replace(u'\\', u'/');
-    VocabularyPath = m_dataFolder + QStringLiteral("Voc") + entry + QLatin1String(store::names::VocabularyExtension);
+    VocabularyPath = store::vocabularyFilePath(m_dataFolder, entries.at(m_random(int(entries.size()))));
 }
 
 } // namespace saver

@@ -3,6 +3,8 @@
 #include "RandomPick.h"
 #include "SaverContext.h"
 
+#include "store/ThemesIni.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ public:
 
     // Fills every value below, the scheme and the vocabulary of this run.
     void ReadSettings();
-    // Reads the six colour values of the named scheme from themes.ini anew.
+    // Reads Scheme from the named section of themes.ini anew.
     void ReadScheme(const QString &name);
     // Sets VocabularyPath to one entry of the list drawn at random (empty when
     // the list names none).
@@ -29,23 +31,18 @@ public:
     QString themesFile() const;
     QString configFile() const;
 
-    // themes.ini, section main. Only ShowPict == 1 shows pictures.
-    int ShowPict = 1;
+    // themes.ini, section main. ShowPict ends up false when no picture is found.
+    bool ShowPict = true;
     int ChangePictAfter = 0;
     QString PathToPic;             // without a trailing '/'
     int UseSchemeMode = 1;         // 0: CurScheme; 1: random per run; other: random per word
     QStringList SchemeList;
     QString CurScheme;
     QStringList PictureList;       // names only, in listing order
-    int PictCounter = 0;           // 1 when pictures are on
+    int PictCounter = 0;           // 1 when pictures were asked for
 
-    // The scheme in use, as Windows colour values (0x00BBGGRR).
-    int Alfa = 140;
-    int BgColor1 = 16777215;
-    int BgColor2 = 16777215;
-    int ScreenColor = 0;
-    int TextColor1 = 0;
-    int TextColor2 = 0;
+    // The scheme in use; colours are Windows colour values (0x00BBGGRR).
+    store::TColorScheme Scheme = store::SaverSchemeDefaults;
 
     // config.ini, section main.
     int WaitInterval = 2000;       // milliseconds
