@@ -10,8 +10,6 @@
 
 #include <QApplication>
 
-#include <exception>
-
 namespace saver {
 
 namespace {
@@ -27,8 +25,8 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lexamore Tutor Screensaver"));
     try {
         return runSaverWindow(context);
-    } catch (const std::exception &) {
-        return 1;
+    } catch (...) {
+        return 1;   // an error no handler of the window took
     }
 }
 
