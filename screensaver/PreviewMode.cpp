@@ -74,27 +74,17 @@ quint32 channelBits(int value, quint32 mask)
 
 // Only direct-colour visuals of 16, 24 or 32 bits per pixel are drawn into;
 // any other host gets no picture but is still watched until it goes.
-ServerImage toServerImage(xcb_connection_t *connection, xcb_window_t window, const QImage &picture,
-                          int width, int height)
+ServerImage toServerImage(xcb_connection_t *connection, xcb_visualid_t visualId, quint8 depth,
+                          const QImage &picture, int width, int height)
 {
     ServerImage image;
-    xcb_generic_error_t *error = nullptr;
-    XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, window), &error));
-    std::free(error);
-    XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), &error));
-    std::free(error);
-    if (!attributes || !geometry)
-        return image;
-
     const xcb_setup_t *setup = xcb_get_setup(connection);
     const xcb_visualtype_t *visual = nullptr;
     for (auto roots = xcb_setup_roots_iterator(setup); roots.rem && !visual; xcb_screen_next(&roots)) {
         for (auto depths = xcb_screen_allowed_depths_iterator(roots.data); depths.rem && !visual;
              xcb_depth_next(&depths)) {
             for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
-                if (visuals.data->visual_id == attributes->visual) {
+                if (visuals.data->visual_id == visualId) {
                     visual = visuals.data;
                     break;
                 }
@@ -103,7 +93,7 @@ ServerImage toServerImage(xcb_connection_t *connection, xcb_window_t window, con
     }
     const xcb_format_t *format = nullptr;
     for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats)) {
-        if (formats.data->depth == geometry->depth)
+        if (formats.data->depth == depth)
             format = formats.data;
     }
     if (!visual || !format
@@ -116,15 +106,18 @@ ServerImage toServerImage(xcb_connection_t *connection, xcb_window_t window, con
     const int padBytes = std::max(1, int(format->scanline_pad) / 8);
     image.width = width;
     image.height = height;
-    image.depth = geometry->depth;
+    image.depth = depth;
     image.stride = (width * bytesPerPixel + padBytes - 1) / padBytes * padBytes;
     image.bytes.assign(size_t(image.stride) * size_t(height), 0);
     const bool msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    // Bits of the depth outside the colour masks are alpha on 32-bit visuals: opaque.
+    const quint32 depthBits = depth >= 32 ? 0xffffffffu : (1u << depth) - 1;
+    const quint32 alpha = depthBits & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
     for (int y = 0; y < height; ++y) {
         const QRgb *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         quint8 *target = image.bytes.data() + size_t(y) * size_t(image.stride);
         for (int x = 0; x < width; ++x, target += bytesPerPixel) {
-            const quint32 pixel = channelBits(qRed(source[x]), visual->red_mask)
+            const quint32 pixel = alpha | channelBits(qRed(source[x]), visual->red_mask)
                 | channelBits(qGreen(source[x]), visual->green_mask)
                 | channelBits(qBlue(source[x]), visual->blue_mask);
             for (int b = 0; b < bytesPerPixel; ++b) {
@@ -229,9 +222,12 @@ int runPreviewMode(const SaverContext &context)
     }
 
     xcb_generic_error_t *error = nullptr;
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, *window), &error));
+    std::free(error);
     XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, *window), &error));
     std::free(error);
-    if (!geometry)
+    if (!attributes || !geometry)
         return 0;
 
     // Qt only renders the text here; it must not open a display of its own,
@@ -244,7 +240,8 @@ int runPreviewMode(const SaverContext &context)
     QGuiApplication application(qtArgc, qtArgv);
 
     const QImage picture = makePreviewPicture(geometry->width, geometry->height);
-    const ServerImage image = toServerImage(c, *window, picture, geometry->width, geometry->height);
+    const ServerImage image = toServerImage(c, attributes->visual, geometry->depth, picture, geometry->width,
+                                            geometry->height);
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, *window, 0, nullptr);
 
