@@ -35,7 +35,7 @@ public:
     bool ShowPict = true;
     int ChangePictAfter = 0;
     QString PathToPic;             // without a trailing '/'
-    int UseSchemeMode = 1;         // 0: CurScheme; 1: random per run; other: random per word
+    int UseSchemeMode = 1;         // 0: CurScheme; otherwise drawn at random (2: for every word)
     QStringList SchemeList;
     QString CurScheme;
     QStringList PictureList;       // names only, in listing order
