@@ -24,9 +24,4 @@ SaverContext makeSaverContext(const QStringList &arguments, const store::FolderI
     return context;
 }
 
-QString sqliteLibraryPath(const SaverContext &context)
-{
-    return context.InstallFolder + QLatin1String(store::names::SqliteLibrary);
-}
-
 } // namespace saver

@@ -28,8 +28,4 @@ QString upperAscii(const QString &text);
 // arguments: the command line without the program name.
 SaverContext makeSaverContext(const QStringList &arguments, const store::FolderInputs &inputs);
 
-// The SQLite library the saver binds: beside the programs, or by its bare name
-// (the loader's own search, never the current folder) when no install folder is known.
-QString sqliteLibraryPath(const SaverContext &context);
-
 } // namespace saver

@@ -7,6 +7,7 @@
 #include "SaverWindow.h"
 
 #include "platform/SingleInstance.h"
+#include "store/SqliteStore.h"
 
 #include <QApplication>
 
@@ -38,6 +39,14 @@ int runScreenSaver(int &argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const SaverContext context = makeSaverContext(arguments, store::currentFolderInputs());
+
+    // Every mode binds the library before it acts. Without an install folder
+    // the bare name goes through the loader's search, never the current folder.
+    store::InitSqliteStore(store::SqliteLibraryPath(context.InstallFolder));
+    struct StoreRelease
+    {
+        ~StoreRelease() { store::ReleaseSqliteStore(); }
+    } storeRelease;
 
     switch (chooseSaverMode(context.FirstArgument)) {
     case SaverMode::Configure:

@@ -45,7 +45,6 @@ TEST(SaverContext, FoldersAndArgumentsAtStart)
     EXPECT_EQ(context.DataFolder, QStringLiteral("/home/u/.local/share/Lexamore/"));
     EXPECT_EQ(context.FirstArgument, QStringLiteral("/P"));
     EXPECT_EQ(context.SecondArgument, QStringLiteral("12AB"));
-    EXPECT_EQ(saver::sqliteLibraryPath(context), QStringLiteral("/opt/lexamore/libsqlite3.so.0"));
 
     inputs.isWindowsNT = false;
     inputs.dataPathValue.clear();
@@ -55,6 +54,4 @@ TEST(SaverContext, FoldersAndArgumentsAtStart)
     EXPECT_EQ(context.DataFolder, QString());
     EXPECT_EQ(context.FirstArgument, QString());
     EXPECT_EQ(context.SecondArgument, QString());
-    // A bare name: the loader's search, never a file in the current folder.
-    EXPECT_EQ(saver::sqliteLibraryPath(context), QStringLiteral("libsqlite3.so.0"));
 }

@@ -1,6 +1,9 @@
 #include "ProcessRunner.h"
 #include "TempEnvironment.h"
 
+#include "platform/Library.h"
+#include "platform/SingleInstance.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,4 +206,67 @@ TEST(SaverMode, SecondCopyEndsAtOnceAndAKilledCopyBlocksNothing)
     EXPECT_TRUE(waitForLock(next, lockFile));
     next.kill();
     next.waitForFinished(5000);
+}
+
+namespace {
+
+// The file the system's SQLite library was loaded from in this process.
+QString systemSqliteLibrary()
+{
+    const platform::ModuleHandle module = platform::loadLibrary(QStringLiteral("libsqlite3.so.0"));
+    Dl_info info{};
+    if (!module || !::dladdr(reinterpret_cast<void *>(platform::procAddress(module, "sqlite3_libversion")), &info))
+        return QString();
+    return QFile::decodeName(info.dli_fname);
+}
+
+// The files of the SQLite library that the run loaded, as the dynamic loader
+// reports them.
+QStringList loadedSqlite(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    const ProcessResult result = runProcess(saverProgram(), arguments, 10000, environment);
+    EXPECT_TRUE(result.finished);
+    QStringList files;
+    const QByteArray marker = "calling init: ";
+    for (const QByteArray &line : result.standardError.split('\n')) {
+        const qsizetype at = line.indexOf(marker);
+        if (at >= 0 && line.contains("libsqlite3"))
+            files.append(QFile::decodeName(line.mid(at + marker.size()).trimmed()));
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(SaverStartUp, EveryModeBindsSqliteFromTheInstallFolderAndNeverFromTheCurrentFolder)
+{
+    TempEnvironment env;
+    const QString system = systemSqliteLibrary();
+    ASSERT_FALSE(system.isEmpty());
+    const QString install = env.root() + QStringLiteral("/Lexamore Tutor/");
+    const QString here = env.root() + QStringLiteral("/cwd/");
+    QDir().mkpath(install);
+    QDir().mkpath(here);
+    ASSERT_TRUE(QFile::link(system, install + QStringLiteral("libsqlite3.so.0")));
+    ASSERT_TRUE(QFile::link(system, here + QStringLiteral("libsqlite3.so.0")));
+    // Held here, so that saver mode ends right after its start-up.
+    const platform::SingleInstanceLock running(QStringLiteral("LexamoreSSSemaphore"));
+    ASSERT_EQ(running.state(), platform::SingleInstanceLock::State::Acquired);
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(here));
+    const QStringList modes[] = {{"/c"}, {"/p", "abc"}, {"/s"}};
+    for (const QStringList &arguments : modes) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        writeDataPath(env, install);
+        EXPECT_EQ(loadedSqlite(arguments), QStringList{install + QStringLiteral("libsqlite3.so.0")});
+
+        QFile::remove(env.configHome() + QStringLiteral("/lexamore/registry.ini"));
+        const QStringList bare = loadedSqlite(arguments);
+        ASSERT_EQ(bare.size(), 1) << "the bare name is loaded";
+        EXPECT_TRUE(bare.front().startsWith(u'/') && !bare.front().startsWith(here)) << bare.front().toStdString();
+    }
+    QDir::setCurrent(before);
 }
