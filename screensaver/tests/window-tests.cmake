@@ -1,0 +1,6 @@
+# The word cycle, speech, pictures and the close requests, headless.
+lexamore_add_test(saver_window_tests
+    SOURCES CycleFixture.cpp CycleFixture.h FakeSpeech.h
+            PictureCycleTest.cpp SaverSpeechTest.cpp SystemCloseRequestsTest.cpp WordCycleTest.cpp
+            TestJpeg.cpp TestJpeg.h
+    LIBRARIES saver_window JPEG::JPEG)
