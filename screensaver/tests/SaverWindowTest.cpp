@@ -1,0 +1,214 @@
+#include "ProcessRunner.h"
+#include "TempEnvironment.h"
+#include "TestJpeg.h"
+
+#include "platform/MessageBox.h"
+#include "store/CommaText.h"
+#include "store/SqliteStore.h"
+#include "store/TSQLite.h"
+#include "store/VocabularyFile.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QSize Screen(1920, 1080);   // the Xvfb screen of the X tests
+
+// The root window's pixels as the server holds them.
+QImage grabScreen()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                          quint16(width), quint16(height), ~0u),
+                            nullptr),
+        &std::free);
+    QImage image;
+    if (reply && reply->depth == 24) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        const uchar *data = xcb_get_image_data(reply.get());
+        for (int y = 0; y < height; ++y)
+            memcpy(image.scanLine(y), data + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+    }
+    xcb_disconnect(connection);
+    return image;
+}
+
+bool near(QRgb pixel, QRgb expected, int tolerance = 24)
+{
+    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance
+        && std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(40);
+    }
+    return true;
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+class SaverWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store::InitSqliteStore();
+        dataFolder = env.makeDataFolder();
+        // The built programs' folder holds the library link, as an install folder does.
+        env.writeFile(QStringLiteral("config/lexamore/registry.ini"),
+                      "[HKEY_CURRENT_USER\\software\\LexamoreSS]\nDataPath=" + builtProgramFolder().toUtf8()
+                          + "/\n");
+        const QString pictures = env.root() + QStringLiteral("/pictures");
+        env.writeFile(QStringLiteral("pictures/folder.jpg/inside"), "a folder named like a picture");
+        ASSERT_TRUE(saver::test::writeJpeg(pictures + QStringLiteral("/halves.jpg"),
+                                           saver::test::halvesPicture({640, 360})));
+        env.writeFile(QStringLiteral("data/Lexamore/themes.ini"),
+                      "[main]\nShowPict=1\nChangePictAfter=0\nPathToPic=" + pictures.toUtf8()
+                          + "\nUseSchemeMode=0\nCurScheme=test\n"
+                            "[test]\nAlfa=200\nScreenColor=0\nBgColor1=16777215\nBgColor2=65535\n"
+                            "TextColor1=8388608\nTextColor2=128\n");
+        // Any value but 0 asks for speech; a run that set it up writes back 1.
+        env.writeFile(QStringLiteral("data/Lexamore/config.ini"),
+                      "[main]\nActiveBDList=;\\Test;\nWaitInterval=1\nSayText=7\n");
+        store::VocabularyContent content;
+        content.pairs = {{QStringLiteral("alpha"), QStringLiteral("beta"), true}};
+        ASSERT_TRUE(store::writeVocabularyFile(vocabularyPath(), content));
+    }
+    void TearDown() override
+    {
+        if (saver.state() != QProcess::NotRunning) {
+            saver.kill();
+            saver.waitForFinished(5000);
+        }
+        store::ReleaseSqliteStore();
+    }
+
+    QString vocabularyPath() const { return dataFolder + QStringLiteral("Voc/Test.lxdb"); }
+
+    QByteArray activeFlag()
+    {
+        store::TSQLite db(vocabularyPath(), store::TSQLite::OpenMode::ReadOnly);
+        QByteArrayList lines;
+        if (db.RunQueryBytes("SELECT Active FROM Data", &lines) || lines.size() < 2)
+            return QByteArray();
+        return lines.at(1);
+    }
+
+    TempEnvironment env;
+    QString dataFolder;
+    QProcess saver;
+};
+
+} // namespace
+
+TEST_F(SaverWindowTest, ShowsBothBoxesOverThePictureLearnsWithF8AndClosesOnASixPixelMove)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LEXAMORE_SPEECH_OUTPUT"), QStringLiteral("memory"));
+    saver.setProcessEnvironment(environment);
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start(builtProgramFolder() + QStringLiteral("/Lexamore_Tutor_Screensaver"), {QStringLiteral("/s")});
+    ASSERT_TRUE(saver.waitForStarted(5000));
+
+    // White at opacity 200 over the red left half, yellow below it: in the
+    // margins of the boxes, left of the centre (W div 2).
+    const QPoint wordMargin(Screen.width() / 2 - 60, Screen.height() / 15 + 10);
+    const QPoint transMargin(Screen.width() / 2 - 60, Screen.height() - Screen.height() / 10 - 10);
+    const QRgb wordOverRed = qRgb(255, 200, 200);
+    const QRgb transOverRed = qRgb(255, 200, 0);
+    QImage shot;
+    const bool bothBoxes = waitFor(
+        [&] {
+            shot = grabScreen();
+            return !shot.isNull() && near(shot.pixel(wordMargin), wordOverRed)
+                && near(shot.pixel(transMargin), transOverRed);
+        },
+        10000);
+    ASSERT_TRUE(bothBoxes) << "word box " << std::hex << shot.pixel(wordMargin) << ", translation box "
+                           << shot.pixel(transMargin);
+    EXPECT_EQ(shot.size(), Screen);
+    EXPECT_TRUE(near(shot.pixel(100, 540), qRgb(255, 0, 0), 60)) << "the picture's red half";
+    EXPECT_TRUE(near(shot.pixel(1820, 540), qRgb(0, 0, 255), 60)) << "the picture's blue half";
+    // Dark blue text in the middle of the word box, dark red in the translation's.
+    int wordText = 0;
+    int transText = 0;
+    for (int x = Screen.width() / 2 - 100; x < Screen.width() / 2 + 100; ++x) {
+        for (int dy = -20; dy <= 20; ++dy) {
+            wordText += qBlue(shot.pixel(x, 140 + dy)) > 80 && qRed(shot.pixel(x, 140 + dy)) < 100 ? 1 : 0;
+            transText += qRed(shot.pixel(x, 905 + dy)) > 80 && qGreen(shot.pixel(x, 905 + dy)) < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(wordText, 200);
+    EXPECT_GT(transText, 200);
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F8")}));
+    EXPECT_TRUE(waitFor([&] { return activeFlag() == "0"; }, 5000)) << "the shown pair is still active";
+
+    // StartPoint is where the pointer stood: the middle of the screen.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("5"), QStringLiteral("5")}));
+    EXPECT_FALSE(saver.waitForFinished(400)) << "a move of 5 pixels closed the saver";
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("1"), QStringLiteral("0")}));
+    ASSERT_TRUE(saver.waitForFinished(5000));
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(saver.exitCode(), 0);
+
+    QFile config(dataFolder + QStringLiteral("config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(config.readAll().contains("SayText=1\n"));
+    store::TSQLite db(vocabularyPath(), store::TSQLite::OpenMode::ReadOnly);
+    // Its one pair was learned in this run: none is active any more.
+    EXPECT_EQ(store::readDescriptionValue(db, "showcount"), QStringLiteral("0"));
+}
+
+TEST_F(SaverWindowTest, SigtermRunsTheSameCloseSteps)
+{
+    // No speech engine: the speech asked for is off, and so written back.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LEXAMORE_ESPEAK_LIBRARY"), env.root() + QStringLiteral("/none.so"));
+    saver.setProcessEnvironment(environment);
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start(builtProgramFolder() + QStringLiteral("/Lexamore_Tutor_Screensaver"), {});
+    ASSERT_TRUE(saver.waitForStarted(5000));
+    // Shown once its window covers the screen: the red half is under a black screen colour until then.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage shot = grabScreen();
+            return !shot.isNull() && near(shot.pixel(100, 540), qRgb(255, 0, 0), 60);
+        },
+        10000));
+    saver.terminate();
+    ASSERT_TRUE(saver.waitForFinished(5000));
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(saver.exitCode(), 0);
+    store::TSQLite db(vocabularyPath(), store::TSQLite::OpenMode::ReadOnly);
+    EXPECT_EQ(store::readDescriptionValue(db, "showcount"), QStringLiteral("1"));
+    QFile config(dataFolder + QStringLiteral("config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(config.readAll().contains("SayText=0\n"));
+}
