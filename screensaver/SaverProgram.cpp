@@ -3,13 +3,12 @@
 #include "CommandLine.h"
 #include "ConfigureMode.h"
 #include "PreviewMode.h"
+#include "SaverApplication.h"
 #include "SaverContext.h"
 #include "SaverWindow.h"
 
 #include "platform/SingleInstance.h"
 #include "store/SqliteStore.h"
-
-#include <QApplication>
 
 namespace saver {
 
@@ -22,7 +21,7 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
     if (lock.alreadyRunning())
         return 0;
 
-    QApplication application(argc, argv);
+    SaverApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lexamore Tutor Screensaver"));
     try {
         return runSaverWindow(context);

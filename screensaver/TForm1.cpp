@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 namespace saver {
 
@@ -166,6 +169,13 @@ void TForm1::AppDeactivate()
     raise();
     takeInput();
     activateWindow();
+    // Qt stamps its request for the focus with the last event it saw, which
+    // is older than the change that took the focus away; X ignores such a
+    // request. One stamped with the server's current time is honoured.
+    if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(winId()), XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+    }
 }
 
 void TForm1::takeInput()

@@ -13,7 +13,6 @@ add_library(saver_core STATIC
 target_include_directories(saver_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(saver_core PUBLIC store platform Qt6::Widgets PRIVATE PkgConfig::XCB lexamore_warnings)
 
-# SaverWindowPlaceholder.cpp stands in for the saver window until the display exists.
 lexamore_add_program(LexamoreSS OUTPUT_NAME Lexamore_Tutor_Screensaver
-    SOURCES main.cpp SaverProgram.cpp SaverProgram.h SaverWindow.h SaverWindowPlaceholder.cpp
-    LIBRARIES saver_core store)
+    SOURCES main.cpp SaverProgram.cpp SaverProgram.h
+    LIBRARIES saver_window saver_core store)

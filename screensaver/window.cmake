@@ -10,4 +10,4 @@ add_library(saver_window STATIC
     TForm1.cpp TForm1.h
     WordCycle.cpp WordCycle.h)
 target_link_libraries(saver_window PUBLIC saver_display saver_core store Qt6::Widgets Qt6::DBus
-                      PRIVATE lexamore_warnings)
+                      PRIVATE PkgConfig::XCB lexamore_warnings)

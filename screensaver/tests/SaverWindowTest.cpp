@@ -73,6 +73,22 @@ bool xdotool(const QStringList &arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
+QByteArray xdotoolOutput(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(5000);
+    return process.readAllStandardOutput().trimmed();
+}
+
+quint32 rootWindow()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const quint32 root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_disconnect(connection);
+    return root;
+}
+
 class SaverWindowTest : public ::testing::Test
 {
 protected:
@@ -186,7 +202,7 @@ TEST_F(SaverWindowTest, ShowsBothBoxesOverThePictureLearnsWithF8AndClosesOnASixP
     EXPECT_EQ(store::readDescriptionValue(db, "showcount"), QStringLiteral("0"));
 }
 
-TEST_F(SaverWindowTest, SigtermRunsTheSameCloseSteps)
+TEST_F(SaverWindowTest, TakesTheFocusBackAndClosesOnSigtermWithTheWriteBacks)
 {
     // No speech engine: the speech asked for is off, and so written back.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -202,6 +218,10 @@ TEST_F(SaverWindowTest, SigtermRunsTheSameCloseSteps)
             return !shot.isNull() && near(shot.pixel(100, 540), qRgb(255, 0, 0), 60);
         },
         10000));
+    const QByteArray saverWindow = xdotoolOutput({QStringLiteral("getwindowfocus")});
+    ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QString::number(rootWindow())}));
+    EXPECT_TRUE(waitFor([&] { return xdotoolOutput({QStringLiteral("getwindowfocus")}) == saverWindow; }, 3000));
+
     saver.terminate();
     ASSERT_TRUE(saver.waitForFinished(5000));
     EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
