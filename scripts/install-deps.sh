@@ -14,6 +14,7 @@ packages=(
     libxcb1-dev libx11-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth xdotool x11-utils
+    dbus-daemon
 )
 
 missing=()

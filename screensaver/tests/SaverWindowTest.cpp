@@ -57,6 +57,13 @@ bool near(QRgb pixel, QRgb expected, int tolerance = 24)
         && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
 }
 
+// For a short word at 60 points the boxes are about 160 pixels high, with a
+// margin of 90 pixels left of the text.
+QPoint wordBoxMargin()
+{
+    return {790, 150};
+}
+
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -153,9 +160,10 @@ TEST_F(SaverWindowTest, ShowsBothBoxesOverThePictureLearnsWithF8AndClosesOnASixP
     ASSERT_TRUE(saver.waitForStarted(5000));
 
     // White at opacity 200 over the red left half, yellow below it: in the
-    // margins of the boxes, left of the centre (W div 2).
-    const QPoint wordMargin(Screen.width() / 2 - 60, Screen.height() / 15 + 10);
-    const QPoint transMargin(Screen.width() / 2 - 60, Screen.height() - Screen.height() / 10 - 10);
+    // left margins of the boxes, wherever within 24 pixels of their targets
+    // they come to rest.
+    const QPoint wordMargin = wordBoxMargin();
+    const QPoint transMargin(wordMargin.x(), 890);
     const QRgb wordOverRed = qRgb(255, 200, 200);
     const QRgb transOverRed = qRgb(255, 200, 0);
     QImage shot;
@@ -231,4 +239,48 @@ TEST_F(SaverWindowTest, TakesTheFocusBackAndClosesOnSigtermWithTheWriteBacks)
     QFile config(dataFolder + QStringLiteral("config.ini"));
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     EXPECT_TRUE(config.readAll().contains("SayText=0\n"));
+}
+
+TEST_F(SaverWindowTest, TheSetUpsMessageBoxesTakeInputAndTheMessageIsShownAfterThem)
+{
+    // An install folder without the SQLite library: the store says so when the
+    // vocabulary is opened and again when it is read.
+    const QString install = env.root() + QStringLiteral("/install/");
+    env.writeFile(QStringLiteral("config/lexamore/registry.ini"),
+                  "[HKEY_CURRENT_USER\\software\\LexamoreSS]\nDataPath=" + install.toUtf8() + "\n");
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start(builtProgramFolder() + QStringLiteral("/Lexamore_Tutor_Screensaver"), {});
+    ASSERT_TRUE(saver.waitForStarted(5000));
+
+    QByteArray answered;
+    for (int box = 0; box < 2; ++box) {
+        SCOPED_TRACE(box);
+        QByteArray id;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                id = xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("Error loading DLL")});
+                return !id.isEmpty() && id != answered && xdotoolOutput({QStringLiteral("getwindowfocus")}) == id;
+            },
+            5000));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        answered = id;
+    }
+    // The message, in a box over the picture: most of the upper third.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QImage shot = grabScreen();
+            if (shot.isNull())
+                return false;
+            int boxPixels = 0;
+            for (int y = 60; y < 400; y += 2) {
+                for (int x = 0; x < Screen.width() / 2; x += 2)
+                    boxPixels += near(shot.pixel(x, y), qRgb(255, 200, 200)) ? 1 : 0;
+            }
+            return boxPixels > 40000;
+        },
+        10000));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(saver.waitForFinished(5000));
+    EXPECT_EQ(saver.exitCode(), 0);
 }
