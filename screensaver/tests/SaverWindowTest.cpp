@@ -159,19 +159,27 @@ TEST_F(SaverWindowTest, ShowsBothBoxesOverThePictureLearnsWithF8AndClosesOnASixP
     saver.start(builtProgramFolder() + QStringLiteral("/Lexamore_Tutor_Screensaver"), {QStringLiteral("/s")});
     ASSERT_TRUE(saver.waitForStarted(5000));
 
-    // White at opacity 200 over the red left half, yellow below it: in the
-    // left margins of the boxes, wherever within 24 pixels of their targets
-    // they come to rest.
+    // At opacity 200 over the red left half: the white word box with dark
+    // blue text, the yellow translation box with dark red text. The margins
+    // are looked at left of the text, wherever within 24 pixels of its target
+    // a box comes to rest, the text across the middle of the screen.
     const QPoint wordMargin = wordBoxMargin();
     const QPoint transMargin(wordMargin.x(), 890);
-    const QRgb wordOverRed = qRgb(255, 200, 200);
-    const QRgb transOverRed = qRgb(255, 200, 0);
+    const auto textPixels = [](const QImage &image, int y, QRgb color) {
+        int count = 0;
+        for (int x = Screen.width() / 2 - 100; x < Screen.width() / 2 + 100; ++x) {
+            for (int dy = -20; dy <= 20; ++dy)
+                count += near(image.pixel(x, y + dy), color, 30) ? 1 : 0;
+        }
+        return count;
+    };
     QImage shot;
     const bool bothBoxes = waitFor(
         [&] {
             shot = grabScreen();
-            return !shot.isNull() && near(shot.pixel(wordMargin), wordOverRed)
-                && near(shot.pixel(transMargin), transOverRed);
+            return !shot.isNull() && near(shot.pixel(wordMargin), qRgb(255, 200, 200))
+                && near(shot.pixel(transMargin), qRgb(255, 200, 0)) && textPixels(shot, 150, qRgb(55, 0, 100)) > 200
+                && textPixels(shot, 893, qRgb(155, 0, 0)) > 200;
         },
         10000);
     ASSERT_TRUE(bothBoxes) << "word box " << std::hex << shot.pixel(wordMargin) << ", translation box "
@@ -179,17 +187,6 @@ TEST_F(SaverWindowTest, ShowsBothBoxesOverThePictureLearnsWithF8AndClosesOnASixP
     EXPECT_EQ(shot.size(), Screen);
     EXPECT_TRUE(near(shot.pixel(100, 540), qRgb(255, 0, 0), 60)) << "the picture's red half";
     EXPECT_TRUE(near(shot.pixel(1820, 540), qRgb(0, 0, 255), 60)) << "the picture's blue half";
-    // Dark blue text in the middle of the word box, dark red in the translation's.
-    int wordText = 0;
-    int transText = 0;
-    for (int x = Screen.width() / 2 - 100; x < Screen.width() / 2 + 100; ++x) {
-        for (int dy = -20; dy <= 20; ++dy) {
-            wordText += qBlue(shot.pixel(x, 140 + dy)) > 80 && qRed(shot.pixel(x, 140 + dy)) < 100 ? 1 : 0;
-            transText += qRed(shot.pixel(x, 905 + dy)) > 80 && qGreen(shot.pixel(x, 905 + dy)) < 100 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(wordText, 200);
-    EXPECT_GT(transText, 200);
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F8")}));
     EXPECT_TRUE(waitFor([&] { return activeFlag() == "0"; }, 5000)) << "the shown pair is still active";
