@@ -35,8 +35,6 @@ public:
     // the event loop asked to end. Runs once.
     void FormClose();
 
-    WordCycle &cycle() { return *m_cycle; }
-
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
