@@ -30,6 +30,8 @@ endfunction()
 
 # A GoogleTest executable, its cases registered with CTest one by one.
 # Tests run headless unless they are marked X11 (then under their own Xvfb).
+# Discovered cases take a single ENVIRONMENT entry (their property list is
+# flattened once more); the build folders reach them through the test main.
 function(lexamore_add_test target)
     cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
@@ -50,7 +52,7 @@ function(lexamore_add_test target)
         gtest_discover_tests(${target}
             DISCOVERY_TIMEOUT 60
             PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEXAMORE_BIN_DIR=${PROJECT_BINARY_DIR}/bin;LEXAMORE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                        ${ARG_PROPERTIES})
     endif()
 endfunction()

@@ -19,8 +19,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    // Discovered cases receive only the first variable of the ENVIRONMENT list
-    // that CTest is given, so the folders are set here as well.
+    // The build's folders, unless the environment names others.
     setDefault("LEXAMORE_BIN_DIR", LEXAMORE_BUILT_BIN_DIR);
     setDefault("LEXAMORE_SOURCE_DIR", LEXAMORE_BUILT_SOURCE_DIR);
     QApplication app(argc, argv);
