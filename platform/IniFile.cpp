@@ -213,36 +213,43 @@ bool allDigits(QStringView text, int base)
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {
-    reload();
 }
 
 void IniFile::reload()
 {
-    m_lines = readFileLines(m_path).text;
+    m_lines.reset();
+}
+
+const QStringList &IniFile::lines() const
+{
+    if (!m_lines)
+        m_lines = readFileLines(m_path).text;
+    return *m_lines;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const Place place = locate(m_lines, section, key);
+    const QStringList &text = lines();
+    const Place place = locate(text, section, key);
     if (place.keyLine < 0)
         return defaultValue;
-    return keyValue(m_lines[place.keyLine])->value;
+    return keyValue(text[place.keyLine])->value;
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
-    return locate(m_lines, section, key).keyLine >= 0;
+    return locate(lines(), section, key).keyLine >= 0;
 }
 
 bool IniFile::hasSection(const QString &section) const
 {
-    return locate(m_lines, section, QString()).sectionLine >= 0;
+    return locate(lines(), section, QString()).sectionLine >= 0;
 }
 
 QStringList IniFile::sections() const
 {
     QStringList names;
-    for (const QString &line : m_lines) {
+    for (const QString &line : lines()) {
         if (const auto name = sectionName(line))
             names.append(*name);
     }
@@ -253,7 +260,7 @@ QStringList IniFile::keys(const QString &section) const
 {
     QStringList names;
     bool inSection = false;
-    for (const QString &line : m_lines) {
+    for (const QString &line : lines()) {
         if (const auto name = sectionName(line)) {
             if (inSection)
                 break;
@@ -342,7 +349,7 @@ bool IniFile::removeKey(const QString &section, const QString &key)
     return save(lines.raw.join(), lines.text);
 }
 
-bool IniFile::save(const QByteArray &content, const QStringList &lines)
+bool IniFile::save(const QByteArray &content, const QStringList &text)
 {
     // Checked by hand because root may write a read-only file, and a settings
     // file the user made read-only must stay as it is.
@@ -353,7 +360,7 @@ bool IniFile::save(const QByteArray &content, const QStringList &lines)
         return false;
     if (file.write(content) != content.size() || !file.commit())
         return false;
-    m_lines = lines;
+    m_lines = text;
     return true;
 }
 

@@ -16,8 +16,10 @@ namespace platform {
 class IniFile
 {
 public:
-    // Reads the file once; reads answer from what was read, writes go to disk at
-    // once (each write re-reads the file first, so other writers' keys survive).
+    // The file is read once, at the first lookup; reads answer from what was
+    // read, writes go to disk at once (each write re-reads the file first, so
+    // other writers' keys survive). An object made only to write never reads
+    // the file twice.
     explicit IniFile(QString path);
 
     const QString &path() const { return m_path; }
@@ -46,14 +48,15 @@ public:
     // Deletes the key's line; true also when there was no such key.
     bool removeKey(const QString &section, const QString &key);
 
-    // Re-reads the file from disk.
+    // The next lookup reads the file from disk again.
     void reload();
 
 private:
-    bool save(const QByteArray &content, const QStringList &lines);
+    const QStringList &lines() const;
+    bool save(const QByteArray &content, const QStringList &text);
 
     QString m_path;
-    QStringList m_lines;   // the file as read, for lookups
+    mutable std::optional<QStringList> m_lines;   // the file as read, for lookups
 };
 
 // One-shot forms of the profile functions (each call reads the file again).
