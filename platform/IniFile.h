@@ -28,7 +28,8 @@ public:
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
 
     // GetPrivateProfileInt: leading blanks skipped, an optional sign, then the
-    // leading decimal digits ("12abc" = 12); no digits gives the default.
+    // leading decimal digits ("12abc" = 12); a value with no digits reads as 0,
+    // a missing or empty one gives the default.
     int readProfileInt(const QString &section, const QString &key, int defaultValue) const;
 
     // The INI class's ReadInteger: the whole (trimmed) value as a decimal number,
