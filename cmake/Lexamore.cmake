@@ -31,7 +31,7 @@ endfunction()
 # A GoogleTest executable, its cases registered with CTest one by one.
 # Tests run headless unless they are marked X11 (then under their own Xvfb).
 # Discovered cases take a single ENVIRONMENT entry (their property list is
-# flattened once more); the build folders reach them through the test main.
+# flattened once more); the build folders reach every test through the test main.
 function(lexamore_add_test target)
     cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
@@ -45,9 +45,7 @@ function(lexamore_add_test target)
         # One Xvfb per test executable, so that X tests may run side by side.
         add_test(NAME ${target}
                  COMMAND "${PROJECT_SOURCE_DIR}/tests/run-under-xvfb.sh" $<TARGET_FILE:${target}>)
-        set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-            ENVIRONMENT "LEXAMORE_BIN_DIR=${PROJECT_BINARY_DIR}/bin;LEXAMORE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-            ${ARG_PROPERTIES})
+        set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
     else()
         gtest_discover_tests(${target}
             DISCOVERY_TIMEOUT 60
