@@ -39,7 +39,6 @@ public:
     void setFontSize(int points);
     void setFontBold(bool bold);
     void setFontColor(QColor color) { m_fontColor = color; }
-    QString fontName() const { return m_font.family(); }
     int fontSize() const { return m_fontPoints; }
     QColor fontColor() const { return m_fontColor; }
     const QFont &font() const { return m_font; }

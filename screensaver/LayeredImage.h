@@ -79,8 +79,6 @@ public:
 
     // A new layer above every earlier one, owned by the image; empty location.
     BitmapLayer &addLayer();
-    int layerCount() const { return int(m_layers.size()); }
-    BitmapLayer &layer(int index) { return *m_layers.at(size_t(index)); }
 
     // Called with each area that a change marks, so that a window can schedule
     // its repaint; compose() before painting brings frame() up to date.
@@ -88,7 +86,6 @@ public:
 
     // Redraws what changed since the last call into frame(); returns that area.
     QRegion compose();
-    QRegion pendingRegion() const { return m_dirty; }
     void invalidate() { markDirty(QRect(QPoint(0, 0), size())); }
     const QImage &frame() const { return m_frame; }
 

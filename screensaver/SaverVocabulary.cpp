@@ -56,9 +56,9 @@ void SaverVocabulary::drawPair()
     while (!m_noWords) {
         m_rowIndex = m_random(int(m_rows.size()));
         const QByteArray line = m_rows.at(m_rowIndex);
-        m_rowFields = store::DecodeCommaText(line);
-        const std::optional<QString> word = decodeStoredText(m_rowFields.value(0));
-        const std::optional<QString> translation = decodeStoredText(m_rowFields.value(1));
+        const QByteArrayList fields = store::DecodeCommaText(line);
+        const std::optional<QString> word = decodeStoredText(fields.value(0));
+        const std::optional<QString> translation = decodeStoredText(fields.value(1));
         m_wordText = word.value_or(QString());
         m_transText = translation.value_or(QString());
         if (!m_wordText.isEmpty() && !m_transText.isEmpty())

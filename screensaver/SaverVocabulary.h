@@ -58,7 +58,6 @@ public:
     const QString &TransText() const { return m_transText; }
     // The pairs left, one comma-text line "Text1,Text2" each, as stored.
     const QByteArrayList &Rows() const { return m_rows; }
-    int RowIndex() const { return m_rowIndex; }
 
 private:
     // Marks the pair of the line learned in the file and drops every equal line
@@ -68,7 +67,6 @@ private:
     RandomPick m_random;
     std::unique_ptr<store::TSQLite> m_db;
     QByteArrayList m_rows;
-    QByteArrayList m_rowFields;
     int m_rowIndex = -1;
     bool m_noWords = true;
     bool m_hadPairsAtStart = false;

@@ -31,7 +31,6 @@ public:
 
     void start(std::chrono::microseconds interval) override;
     void stop() override;
-    bool isActive() const { return m_active; }
 
 private:
     void timeout();

@@ -59,11 +59,9 @@ public:
     void stop();
 
     AnimState animState() const { return m_animState; }
-    int animKind() const { return m_animKind; }
     // The timer's interval as the animation sets it: 1 for motion (ticking at
     // MotionTickInterval), the wait interval while a pair is on show, 0 stopped.
     int timerInterval() const { return m_interval; }
-    bool isTicking() const { return m_ticking; }
 
 private:
     bool stepBox(BitmapLayer &layer, Box box);
