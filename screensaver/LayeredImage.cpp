@@ -2,6 +2,8 @@
 
 #include "screensaver/PixelCombine.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -133,8 +135,8 @@ void LayeredImage::paint(QImage &target, const QRect &area) const
         QPoint origin;  // the bitmap's top-left in the target
         int alpha;
     };
-    std::vector<Part> parts;
-    parts.reserve(m_layers.size());
+    // On the stack: this runs for every changed area of every frame.
+    QVarLengthArray<Part, 4> parts;
     for (const auto &layer : m_layers) {
         if (layer->masterAlpha() <= 0)
             continue;
