@@ -1,5 +1,4 @@
 # The display engine, headless: box geometry, animation, blending and composition, pictures.
 lexamore_add_test(saver_display_tests
     SOURCES BoxLayoutTest.cpp CompositionTest.cpp JpegPictureTest.cpp WordAnimationTest.cpp
-            TestJpeg.cpp TestJpeg.h
-    LIBRARIES saver_display JPEG::JPEG)
+    LIBRARIES saver_display saver_test_jpeg JPEG::JPEG)
