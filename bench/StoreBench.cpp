@@ -2,10 +2,10 @@
 // against the same statements through sqlite3_exec in one transaction, and
 // reading the active rows as TSQLite result lines against sqlite3_get_table.
 // The last lines are "ratio NAME VALUE" (store time / direct time, fastestTimes).
-#include "store/SqlLiteral.h"
-#include "store/SqliteStore.h"
-#include "store/TSQLite.h"
-#include "store/VocabularyFile.h"
+#include "store/vocabulary/SqlLiteral.h"
+#include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/TSQLite.h"
+#include "store/vocabulary/VocabularyFile.h"
 
 #include <QTemporaryDir>
 

@@ -3,12 +3,12 @@
 // the same images over the same area, and a 4000 x 3000 photograph loaded for
 // the screen against libjpeg's own scaled decode of it.
 
-#include "screensaver/BoxLayout.h"
-#include "screensaver/JpegPicture.h"
-#include "screensaver/LayeredImage.h"
-#include "screensaver/RenderLayer.h"
+#include "screensaver/display/BoxLayout.h"
+#include "screensaver/display/JpegPicture.h"
+#include "screensaver/display/LayeredImage.h"
+#include "screensaver/display/RenderLayer.h"
 
-#include "TestJpeg.h"
+#include "tests/jpeg/TestJpeg.h"
 
 #include <QFile>
 #include <QGuiApplication>

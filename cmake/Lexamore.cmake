@@ -1,7 +1,9 @@
-# Shared build rules. Flags go through an interface target so that no global
-# options leak into targets that do not ask for them.
-add_library(lexamore_warnings INTERFACE)
-target_compile_options(lexamore_warnings INTERFACE -Wall -Wextra)
+# Shared build rules. Flags and the one include root (the project folder, so
+# that every include names its header's path) go through an interface target,
+# so that no global options leak into targets that do not ask for them.
+add_library(lexamore_defaults INTERFACE)
+target_compile_options(lexamore_defaults INTERFACE -Wall -Wextra)
+target_include_directories(lexamore_defaults INTERFACE ${PROJECT_SOURCE_DIR})
 
 # The folder that holds the five programs, the pictures and the library link.
 set(LEXAMORE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/lexamore")
@@ -19,7 +21,7 @@ endfunction()
 function(lexamore_add_program target)
     cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBRARIES" ${ARGN})
     qt_add_executable(${target} ${ARG_SOURCES})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} lexamore_warnings)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} lexamore_defaults)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
     if(ARG_OUTPUT_NAME)
         set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
@@ -36,7 +38,7 @@ function(lexamore_add_test target)
     cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} lexamore_test_support
-                          GTest::gtest GTest::gmock lexamore_warnings)
+                          GTest::gtest GTest::gmock lexamore_defaults)
     lexamore_set_origin_rpath(${target})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)

@@ -1,7 +1,7 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "IniFile.h"
-#include "SystemInfo.h"
+#include "platform/IniFile.h"
+#include "platform/SystemInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
-#include "SaverProgram.h"
+#include "screensaver/SaverProgram.h"
 
-#include "CommandLine.h"
-#include "ConfigureMode.h"
-#include "PreviewMode.h"
-#include "SaverApplication.h"
-#include "SaverContext.h"
-#include "SaverWindow.h"
+#include "screensaver/startup/CommandLine.h"
+#include "screensaver/startup/ConfigureMode.h"
+#include "screensaver/startup/PreviewMode.h"
+#include "screensaver/run/SaverApplication.h"
+#include "screensaver/startup/SaverContext.h"
+#include "screensaver/run/SaverWindow.h"
 
 #include "platform/SingleInstance.h"
-#include "store/SqliteStore.h"
+#include "store/vocabulary/SqliteStore.h"
 
 namespace saver {
 

@@ -1,4 +1,4 @@
-#include "SaverProgram.h"
+#include "screensaver/SaverProgram.h"
 
 int main(int argc, char **argv)
 {

@@ -11,9 +11,11 @@ packages=(
     libespeak-ng1 libespeak-ng-dev espeak-ng-data
     fonts-dejavu-core fonts-liberation2
     xdg-utils
-    libxcb1-dev libx11-dev
+    libxcb1-dev libx11-dev libxcb-screensaver0-dev
+    libsqlitecpp-dev
+    desktop-file-utils shared-mime-info
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils x11-xserver-utils trayer
     dbus-daemon
 )
 

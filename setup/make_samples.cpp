@@ -1,10 +1,10 @@
 // Turns one sample vocabulary from its text form into a vocabulary file with the
 // store's own writer:
 //   make_samples <SQLite library> <sample.txt> <vocabulary.lxdb>
-#include "SampleText.h"
+#include "setup/sampletext/SampleText.h"
 
-#include "store/SqliteStore.h"
-#include "store/VocabularyFile.h"
+#include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/VocabularyFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

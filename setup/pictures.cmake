@@ -1,7 +1,7 @@
 # The background pictures, painted by make_pictures into <bin>/pictures.
 find_package(JPEG REQUIRED)
 add_executable(make_pictures ${CMAKE_CURRENT_LIST_DIR}/make_pictures.cpp)
-target_link_libraries(make_pictures PRIVATE JPEG::JPEG lexamore_warnings)
+target_link_libraries(make_pictures PRIVATE JPEG::JPEG lexamore_defaults)
 
 set(LEXAMORE_PICTURES Dawn Dunes Dusk Lagoon Meadow Mist)
 set(picture_files ${LEXAMORE_PICTURES})

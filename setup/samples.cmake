@@ -1,14 +1,11 @@
 # The sample vocabularies: text in samples/, made into <bin>/samples/*.lxdb.
-add_library(lexamore_sample_text STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/SampleText.cpp ${CMAKE_CURRENT_LIST_DIR}/SampleText.h)
-target_include_directories(lexamore_sample_text PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(lexamore_sample_text PUBLIC Qt6::Core PRIVATE lexamore_warnings)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/sampletext)
 
 set(LEXAMORE_SAMPLES French-English German-English Russian-English Travel/Spanish-English)
 
 # make_samples writes through the store's own writer, with the system's library.
 add_executable(make_samples ${CMAKE_CURRENT_LIST_DIR}/make_samples.cpp)
-target_link_libraries(make_samples PRIVATE lexamore_sample_text store lexamore_warnings)
+target_link_libraries(make_samples PRIVATE lexamore_sample_text store_vocabulary lexamore_defaults)
 
 set(sample_files)
 foreach(sample IN LISTS LEXAMORE_SAMPLES)

@@ -1,8 +1,8 @@
 // lexamore-setup: run once by each user after installing (and safe to run again).
-#include "SetupStep.h"
+#include "setup/step/SetupStep.h"
 
 #include "platform/SystemInfo.h"
-#include "store/DataFolders.h"
+#include "store/folders/DataFolders.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

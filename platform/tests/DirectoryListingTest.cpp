@@ -1,6 +1,6 @@
 #include "platform/DirectoryListing.h"
 
-#include "TempEnvironment.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>

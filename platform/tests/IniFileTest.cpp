@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include "TempEnvironment.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QFile>
 

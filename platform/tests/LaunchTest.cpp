@@ -1,6 +1,6 @@
 #include "platform/Launch.h"
 
-#include "TempEnvironment.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-#include "TempEnvironment.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/SingleInstance.h"
 
-#include "TempEnvironment.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/WinColor.h"
 
-#include "TempEnvironment.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QCoreApplication>
 

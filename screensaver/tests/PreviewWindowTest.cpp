@@ -1,6 +1,6 @@
-#include "PreviewPixels.h"
-#include "ProcessRunner.h"
-#include "TempEnvironment.h"
+#include "screensaver/startup/tests/PreviewPixels.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QElapsedTimer>
 #include <QImage>

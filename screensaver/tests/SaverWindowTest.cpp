@@ -1,12 +1,12 @@
-#include "ProcessRunner.h"
-#include "TempEnvironment.h"
-#include "TestJpeg.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TempEnvironment.h"
+#include "tests/jpeg/TestJpeg.h"
 
 #include "platform/MessageBox.h"
-#include "store/CommaText.h"
-#include "store/SqliteStore.h"
-#include "store/TSQLite.h"
-#include "store/VocabularyFile.h"
+#include "store/vocabulary/CommaText.h"
+#include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/TSQLite.h"
+#include "store/vocabulary/VocabularyFile.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ProcessRunner.h"
-#include "SampleText.h"
+#include "tests/support/ProcessRunner.h"
+#include "setup/sampletext/SampleText.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ProcessRunner.h"
-#include "TempEnvironment.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TempEnvironment.h"
 
 #include "platform/IniFile.h"
 #include "platform/Registry.h"

@@ -1,0 +1,95 @@
+#include "screensaver/display/BoxLayout.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+
+namespace saver {
+
+int roundHalfEven(double x)
+{
+    const double below = std::floor(x);
+    const double fraction = x - below;
+    if (fraction > 0.5)
+        return int(below) + 1;
+    if (fraction < 0.5)
+        return int(below);
+    return std::fmod(below, 2.0) == 0.0 ? int(below) : int(below) + 1;
+}
+
+FontFit fitFont(QSize screen, const MeasureText &measure)
+{
+    const int W = screen.width();
+    const int H = screen.height();
+    const int A = roundHalfEven(2.0 * W / 3.0);
+    // Guarded so that an absurdly narrow screen cannot divide by zero.
+    const int wrapWidth = qMax(1, roundHalfEven(2.0 * W / 3.0 - 100));
+    const int heightGoal = roundHalfEven(H / 2.0) - 190;
+
+    FontFit fit;
+    fit.pointSize = 12;
+    for (;;) {
+        fit.pointSize += 2;
+        QSize extent = measure(fit.pointSize);
+        if (extent.width() > A - 100) {
+            extent.setHeight(extent.height() * (extent.width() / wrapWidth + 1));
+            extent.setWidth(A);
+        }
+        fit.text = extent;
+        if (fit.pointSize >= 60)
+            break;
+        if (extent.width() >= A - 150 && extent.height() >= heightGoal)
+            break;
+    }
+    return fit;
+}
+
+QSize boxSize(const FontFit &fit)
+{
+    return QSize(fit.text.width() + 180, fit.text.height() + 60);
+}
+
+QPoint boxTarget(Box box, QSize screen, QSize size)
+{
+    const int W = screen.width();
+    const int H = screen.height();
+    const int left = W / 2 - size.width() / 2;
+    return box == Box::Word ? QPoint(left, H / 15) : QPoint(left, H - H / 10 - size.height());
+}
+
+BoxStart boxStart(int animKind, QSize screen, QSize size, int alfa)
+{
+    const int W = screen.width();
+    const int H = screen.height();
+    const QPoint target = boxTarget(boxOfKind(animKind), screen, size);
+    switch (animKind % 10) {
+    case 1:
+        return {QPoint(-150, target.y()), alfa};
+    case 2:
+        return {QPoint(W - 150, target.y()), alfa};
+    case 3:
+        return {QPoint(target.x(), -50), alfa};
+    case 4:
+        return {QPoint(target.x(), H - 50), alfa};
+    default:
+        return {target, 0};
+    }
+}
+
+QRect boxTextRect(QSize size)
+{
+    return QRect(QPoint(50, 30), QPoint(size.width() - 50 - 1, size.height() - 30 - 1));
+}
+
+BoxLayout layoutBox(QSize screen, int animKind, int alfa, const MeasureText &measure)
+{
+    BoxLayout layout;
+    const FontFit fit = fitFont(screen, measure);
+    layout.pointSize = fit.pointSize;
+    layout.size = boxSize(fit);
+    layout.start = boxStart(animKind, screen, layout.size, alfa);
+    layout.textRect = boxTextRect(layout.size);
+    return layout;
+}
+
+} // namespace saver

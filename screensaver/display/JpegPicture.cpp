@@ -1,0 +1,182 @@
+#include "screensaver/display/JpegPicture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#ifndef JCS_EXTENSIONS
+#error "The libjpeg-turbo API is needed (libjpeg62-turbo-dev): it decodes straight into 32-bit pixels."
+#endif
+
+namespace saver {
+
+namespace {
+
+// libjpeg ends a failed call through error_exit, which by default exits the
+// process; here it jumps back to the decoder, which reports the failure.
+struct ErrorManager
+{
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool truncated;
+};
+
+void errorExit(j_common_ptr info)
+{
+    auto *errors = reinterpret_cast<ErrorManager *>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void emitMessage(j_common_ptr info, int level)
+{
+    // Warnings about odd but readable data are ignored, as viewers do; a file
+    // cut short would show a grey remainder, so it counts as damaged.
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<ErrorManager *>(info->err)->truncated = true;
+}
+
+// Adobe writes CMYK inverted; other writers do not.
+quint32 cmykToRgb(const JSAMPLE *p, bool inverted)
+{
+    int c = p[0], m = p[1], y = p[2], k = p[3];
+    if (!inverted) {
+        c = 255 - c;
+        m = 255 - m;
+        y = 255 - y;
+        k = 255 - k;
+    }
+    return qRgb(c * k / 255, m * k / 255, y * k / 255);
+}
+
+struct Decoder
+{
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    std::FILE *file = nullptr;
+    QImage image;
+    std::vector<JSAMPLE> cmykRow;
+};
+
+// Between setjmp and a longjmp out of libjpeg only this frame and libjpeg's own
+// lie; everything that outlives a failure is in the Decoder.
+bool decode(Decoder &d, QSize minSize)
+{
+    if (setjmp(d.errors.jump))
+        return false;
+
+    jpeg_create_decompress(&d.info);
+    jpeg_stdio_src(&d.info, d.file);
+    jpeg_read_header(&d.info, TRUE);
+
+    d.info.scale_denom = 8;
+    // Left at 8/8 when even the full size does not cover minSize.
+    for (unsigned num = 1; num <= 8; ++num) {
+        d.info.scale_num = num;
+        jpeg_calc_output_dimensions(&d.info);
+        if (int(d.info.output_width) >= minSize.width() && int(d.info.output_height) >= minSize.height())
+            break;
+    }
+
+    const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+    if (cmyk)
+        d.info.out_color_space = JCS_CMYK;
+    else
+        d.info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+    jpeg_start_decompress(&d.info);
+    const int width = int(d.info.output_width);
+    const int height = int(d.info.output_height);
+    d.image = QImage(width, height, QImage::Format_RGB32);
+    if (d.image.isNull()) {
+        std::snprintf(d.errors.message, sizeof d.errors.message, "not enough memory for %d x %d pixels", width,
+                      height);
+        return false;
+    }
+    if (cmyk)
+        d.cmykRow.resize(size_t(width) * 4);
+
+    while (d.info.output_scanline < d.info.output_height) {
+        const int y = int(d.info.output_scanline);
+        if (cmyk) {
+            JSAMPROW row = d.cmykRow.data();
+            jpeg_read_scanlines(&d.info, &row, 1);
+            auto *line = reinterpret_cast<quint32 *>(d.image.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                line[x] = cmykToRgb(row + 4 * x, d.info.saw_Adobe_marker);
+        } else {
+            JSAMPROW rows[16];
+            const int count = std::min(16, height - y);
+            for (int i = 0; i < count; ++i)
+                rows[i] = d.image.scanLine(y + i);
+            jpeg_read_scanlines(&d.info, rows, JDIMENSION(count));
+        }
+        if (d.errors.truncated) {
+            std::snprintf(d.errors.message, sizeof d.errors.message, "the file ends before the picture does");
+            return false;
+        }
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+} // namespace
+
+PictureLoad decodeJpeg(const QString &path, QSize minSize)
+{
+    PictureLoad result;
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        result.error = QStringLiteral("%1: no such file").arg(path);
+        return result;
+    }
+    if (file.isDir()) {
+        result.error = QStringLiteral("%1: is a folder").arg(path);
+        return result;
+    }
+
+    Decoder d;
+    std::memset(&d.info, 0, sizeof d.info);
+    d.info.err = jpeg_std_error(&d.errors.base);
+    d.errors.base.error_exit = errorExit;
+    d.errors.base.emit_message = emitMessage;
+    d.errors.message[0] = '\0';
+    d.errors.truncated = false;
+
+    d.file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!d.file) {
+        result.error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return result;
+    }
+    const bool decoded = decode(d, minSize);
+    jpeg_destroy_decompress(&d.info);
+    std::fclose(d.file);
+
+    if (decoded)
+        result.image = std::move(d.image);
+    else
+        result.error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(d.errors.message));
+    return result;
+}
+
+PictureLoad loadPictureForScreen(const QString &path, QSize screen)
+{
+    if (screen.isEmpty())
+        return {QImage(), QStringLiteral("%1: no screen to fit the picture to").arg(path)};
+    PictureLoad result = decodeJpeg(path, screen);
+    if (result.ok() && result.image.size() != screen)
+        result.image = result.image.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return result;
+}
+
+} // namespace saver

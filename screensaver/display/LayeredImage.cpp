@@ -1,0 +1,168 @@
+#include "screensaver/display/LayeredImage.h"
+
+#include "screensaver/display/PixelCombine.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace saver {
+
+namespace {
+
+int roundCoordinate(qreal value)
+{
+    return int(std::nearbyint(value));
+}
+
+} // namespace
+
+void BitmapLayer::setLocation(const QRectF &location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    invalidate();
+}
+
+void BitmapLayer::setMasterAlpha(int alpha)
+{
+    if (alpha == m_masterAlpha)
+        return;
+    m_masterAlpha = alpha;
+    invalidate();
+}
+
+void BitmapLayer::changed()
+{
+    invalidate();
+}
+
+QRect BitmapLayer::paintRect() const
+{
+    const int left = roundCoordinate(m_location.left());
+    const int top = roundCoordinate(m_location.top());
+    const int width = std::min(m_bitmap.width(), roundCoordinate(m_location.right()) - left);
+    const int height = std::min(m_bitmap.height(), roundCoordinate(m_location.bottom()) - top);
+    if (width <= 0 || height <= 0)
+        return QRect();
+    return QRect(left, top, width, height);
+}
+
+void BitmapLayer::invalidate()
+{
+    const QRect now = paintRect();
+    m_owner.markDirty(m_shownRect);
+    m_owner.markDirty(now);
+    m_shownRect = now;
+}
+
+LayeredImage::LayeredImage(QSize size)
+    : m_frame(size, QImage::Format_RGB32)
+{
+    m_frame.fill(m_color.rgb());
+}
+
+LayeredImage::~LayeredImage() = default;
+
+void LayeredImage::setColor(QColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    if (m_picture.isNull())
+        invalidate();
+}
+
+void LayeredImage::setPicture(const QImage &picture)
+{
+    if (picture.isNull()) {
+        m_picture = QImage();
+    } else {
+        QImage fitted = picture.size() == size()
+            ? picture
+            : picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_picture = fitted.format() == QImage::Format_RGB32
+            ? fitted
+            : fitted.convertToFormat(QImage::Format_RGB32);
+    }
+    invalidate();
+}
+
+BitmapLayer &LayeredImage::addLayer()
+{
+    m_layers.push_back(std::unique_ptr<BitmapLayer>(new BitmapLayer(*this)));
+    return *m_layers.back();
+}
+
+void LayeredImage::setChangeHandler(std::function<void(const QRect &)> handler)
+{
+    m_changeHandler = std::move(handler);
+}
+
+void LayeredImage::markDirty(const QRect &rect)
+{
+    const QRect clipped = rect & m_frame.rect();
+    if (clipped.isEmpty())
+        return;
+    m_dirty += clipped;
+    if (m_changeHandler)
+        m_changeHandler(clipped);
+}
+
+QRegion LayeredImage::compose()
+{
+    QRegion done;
+    done.swap(m_dirty);
+    for (const QRect &rect : done)
+        paint(m_frame, rect);
+    return done;
+}
+
+void LayeredImage::paint(QImage &target, const QRect &area) const
+{
+    Q_ASSERT(target.format() == QImage::Format_RGB32);
+    const QRect rect = area & target.rect() & m_frame.rect();
+    if (rect.isEmpty())
+        return;
+
+    struct Part
+    {
+        const QImage *bitmap;
+        QRect rect;   // within the target
+        QPoint origin;  // the bitmap's top-left in the target
+        int alpha;
+    };
+    // On the stack: this runs for every changed area of every frame.
+    QVarLengthArray<Part, 4> parts;
+    for (const auto &layer : m_layers) {
+        if (layer->masterAlpha() <= 0)
+            continue;
+        const QRect shown = layer->paintRect();
+        const QRect part = shown & rect;
+        if (!part.isEmpty())
+            parts.push_back(Part{&layer->bitmap().image(), part, shown.topLeft(), layer->masterAlpha()});
+    }
+
+    const size_t rowBytes = size_t(rect.width()) * sizeof(quint32);
+    const quint32 fill = m_color.rgb();
+    // Row by row, background and then every layer, while the row is in cache.
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(target.scanLine(y)) + rect.left();
+        if (!m_picture.isNull())
+            std::memcpy(row, reinterpret_cast<const quint32 *>(m_picture.constScanLine(y)) + rect.left(), rowBytes);
+        else
+            std::fill(row, row + rect.width(), fill);
+        for (const Part &part : parts) {
+            if (y < part.rect.top() || y > part.rect.bottom())
+                continue;
+            const auto *source = reinterpret_cast<const quint32 *>(part.bitmap->constScanLine(y - part.origin.y()))
+                + (part.rect.left() - part.origin.x());
+            combineRow(source, row + (part.rect.left() - rect.left()), part.rect.width(), part.alpha);
+        }
+    }
+}
+
+} // namespace saver

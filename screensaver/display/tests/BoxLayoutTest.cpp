@@ -1,0 +1,97 @@
+#include "screensaver/display/BoxLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace saver;
+
+namespace {
+
+const QSize Screen1024(1024, 768);
+
+MeasureText constantExtent(QSize extent)
+{
+    return [extent](int) { return extent; };
+}
+
+} // namespace
+
+TEST(BoxLayout, RoundsHalvesToEven)
+{
+    const struct { double x; int expected; } rows[] = {
+        {682.667, 683}, {582.667, 583}, {384.5, 384}, {385.5, 386}, {2.5, 2}, {-1.5, -2}, {-0.4, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.x);
+        EXPECT_EQ(roundHalfEven(row.x), row.expected);
+    }
+}
+
+// On 1024 x 768 the text wraps beyond 583 pixels (A = 683 less 100), counts a
+// line per 583 pixels, and the growth stops once it is 533 wide and 194 high.
+TEST(BoxLayout, FontFitOnA1024By768Screen)
+{
+    const struct {
+        const char *name;
+        QSize screen;
+        MeasureText measure;
+        int pointSize;
+        QSize text;
+    } rows[] = {
+        {"both goals met at once", Screen1024, constantExtent({533, 194}), 14, {533, 194}},
+        {"one pixel short of the width goal", Screen1024, constantExtent({532, 194}), 60, {532, 194}},
+        {"one pixel short of the height goal", Screen1024, constantExtent({533, 193}), 60, {533, 193}},
+        {"odd height: half of 769 rounds to 384", QSize(1024, 769), constantExtent({533, 194}), 14, {533, 194}},
+        {"583 wide is still one line", Screen1024, constantExtent({583, 20}), 60, {583, 20}},
+        {"584 wide is two lines of the full width", Screen1024, constantExtent({584, 20}), 60, {683, 40}},
+        {"1165 wide is two lines", Screen1024, constantExtent({1165, 20}), 60, {683, 40}},
+        {"1166 wide is three lines", Screen1024, constantExtent({1166, 20}), 60, {683, 60}},
+        {"1200 wide counts as three lines of the full width", Screen1024, constantExtent({1200, 20}), 60,
+         {683, 60}},
+        {"three letters never reach the height goal", Screen1024, [](int pt) { return QSize(2 * pt, 3 * pt / 2); },
+         60, {120, 90}},
+        {"1200 pixels at 14 points: three lines, growing to the height goal", Screen1024,
+         [](int pt) { return QSize(1200 * pt / 14, 3 * pt / 2); }, 28, {683, 210}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const FontFit fit = fitFont(row.screen, row.measure);
+        EXPECT_EQ(fit.pointSize, row.pointSize);
+        EXPECT_EQ(fit.text, row.text);
+    }
+}
+
+TEST(BoxLayout, SizesTriesAndTextRect)
+{
+    std::vector<int> sizesTried;
+    const BoxLayout layout = layoutBox(Screen1024, 1, 140, [&](int pt) {
+        sizesTried.push_back(pt);
+        return QSize(1200 * pt / 14, 3 * pt / 2);
+    });
+    EXPECT_EQ(sizesTried, (std::vector<int>{14, 16, 18, 20, 22, 24, 26, 28}));
+    EXPECT_EQ(layout.size, QSize(863, 270));
+    EXPECT_EQ(layout.textRect, QRect(50, 30, 763, 210));
+
+    int measured = 0;
+    fitFont(Screen1024, [&](int) { ++measured; return QSize(10, 10); });
+    EXPECT_EQ(measured, 24);   // 14 to 60 in steps of 2
+}
+
+TEST(BoxLayout, StartPlacesAndTargets)
+{
+    const QSize box(400, 100);
+    EXPECT_EQ(boxTarget(Box::Word, Screen1024, box), QPoint(312, 51));
+    EXPECT_EQ(boxTarget(Box::Translation, Screen1024, box), QPoint(312, 592));   // 692 - 100
+    EXPECT_EQ(boxTarget(Box::Word, Screen1024, QSize(401, 100)).x(), 312);       // 512 - 200
+
+    const struct { int kind; QPoint start; int alpha; } rows[] = {
+        {1, {-150, 51}, 140}, {2, {874, 51}, 140}, {3, {312, -50}, 140}, {4, {312, 718}, 140}, {5, {312, 51}, 0},
+        {11, {-150, 592}, 140}, {12, {874, 592}, 140}, {13, {312, -50}, 140}, {14, {312, 718}, 140},
+        {15, {312, 592}, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.kind);
+        const BoxStart start = boxStart(row.kind, Screen1024, box, 140);
+        EXPECT_EQ(start.topLeft, row.start);
+        EXPECT_EQ(start.masterAlpha, row.alpha);
+    }
+}

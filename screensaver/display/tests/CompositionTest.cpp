@@ -1,0 +1,202 @@
+#include "screensaver/display/LayeredImage.h"
+#include "screensaver/display/PixelCombine.h"
+#include "screensaver/display/RenderLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+
+using namespace saver;
+
+namespace {
+
+quint32 exactMix(quint32 f, quint32 b, int m)
+{
+    m = std::clamp(m, 0, 255);
+    quint32 result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const double mixed = (((f >> shift) & 0xff) * m + ((b >> shift) & 0xff) * (255 - m)) / 255.0;
+        result |= quint32(std::lround(mixed)) << shift;
+    }
+    return result;
+}
+
+QImage noise(QSize size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = 0xff000000u | (random() & 0xffffffu);
+    }
+    return image;
+}
+
+} // namespace
+
+TEST(PixelCombine, MixesEachChannelByTheWeight)
+{
+    const struct { const char *name; quint32 f, b; int m; quint32 expected; } rows[] = {
+        {"weight 0 keeps the pixel beneath", 0xff102030, 0x00405060, 0, 0x00405060},
+        {"weight below 0 keeps it too", 0xff102030, 0x00405060, -3, 0x00405060},
+        {"weight 255 gives the box pixel", 0x12345678, 0xffffffff, 255, 0x12345678},
+        {"weight above 255 gives it too", 0x12345678, 0xffffffff, 400, 0x12345678},
+        {"halfway, every channel on its own", 0xff804020, 0x00204080, 128, 0x80504050},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        quint32 b = row.b;
+        OnPixelCombine(row.f, b, row.m);
+        EXPECT_EQ(b, row.expected);
+    }
+
+    // Exact rounding for every weight over a grid of channel values.
+    for (int m = 0; m <= 255; ++m) {
+        for (quint32 f = 0; f < 256; f += 15) {
+            for (quint32 b = 0; b < 256; b += 17) {
+                const quint32 F = f | (b << 8) | (255 - f) << 16 | (255 - b) << 24;
+                const quint32 B = b | (f << 8) | (255 - b) << 16 | (f ^ b) << 24;
+                quint32 result = B;
+                OnPixelCombine(F, result, m);
+                ASSERT_EQ(result, exactMix(F, B, m)) << "m " << m << " f " << f << " b " << b;
+            }
+        }
+    }
+}
+
+TEST(PixelCombine, RowsMatchThePixelRuleAtEveryLength)
+{
+    const QImage front = noise({64, 1}, 1);
+    const QImage back = noise({64, 1}, 2);
+    const auto *f = reinterpret_cast<const quint32 *>(front.constScanLine(0));
+    for (int m : {0, 1, 3, 77, 128, 140, 254, 255, 300}) {
+        for (int n = 0; n <= 19; ++n) {
+            std::vector<quint32> row(64), expected(64);
+            std::memcpy(row.data(), back.constScanLine(0), 64 * 4);
+            expected = row;
+            for (int i = 0; i < n; ++i)
+                OnPixelCombine(f[i + 1], expected[size_t(i) + 3], m);
+            combineRow(f + 1, row.data() + 3, n, m);
+            ASSERT_EQ(row, expected) << "m " << m << " n " << n;
+        }
+    }
+}
+
+class LayeredImageTest : public ::testing::Test
+{
+protected:
+    LayeredImageTest()
+    {
+        image.setPicture(noise(image.size(), 3));
+        word.bitmap().setSize(80, 30);
+        word.bitmap().image() = noise({80, 30}, 4);
+        word.setLocation(QRectF(10, 20, 80, 30));
+        word.setMasterAlpha(140);
+        trans.bitmap().setSize(60, 40);
+        trans.bitmap().image() = noise({60, 40}, 5);
+        trans.setLocation(QRectF(50, 30, 60, 40));
+        trans.setMasterAlpha(200);
+        image.compose();
+    }
+
+    // The frame as a fresh composition of everything would give it.
+    QImage fullComposition() const
+    {
+        QImage fresh(image.size(), QImage::Format_RGB32);
+        image.paint(fresh, fresh.rect());
+        return fresh;
+    }
+
+    LayeredImage image{QSize(200, 150)};
+    BitmapLayer &word = image.addLayer();
+    BitmapLayer &trans = image.addLayer();
+};
+
+TEST_F(LayeredImageTest, LaysLayersOverThePictureInCreationOrder)
+{
+    const QImage &frame = image.frame();
+    const auto pixel = [](const QImage &i, int x, int y) { return i.pixel(x, y); };
+    quint32 expected = pixel(image.picture(), 60, 35);
+    OnPixelCombine(pixel(word.bitmap().image(), 50, 15), expected, 140);
+    OnPixelCombine(pixel(trans.bitmap().image(), 10, 5), expected, 200);
+    EXPECT_EQ(pixel(frame, 60, 35), expected);
+    EXPECT_EQ(pixel(frame, 5, 5), pixel(image.picture(), 5, 5));
+
+    image.setPicture(QImage());
+    image.setColor(QColor(0, 0, 255));
+    image.compose();
+    EXPECT_EQ(pixel(image.frame(), 5, 5), 0xff0000ffu);
+}
+
+TEST_F(LayeredImageTest, AFrameRedrawsOnlyWhatChanged)
+{
+    const struct { const char *name; std::function<void()> change; QRegion expected; } rows[] = {
+        {"a step of 25 pixels", [&] { word.setLocation(QRectF(35, 20, 80, 30)); },
+         QRegion(10, 20, 105, 30)},
+        {"a fade step", [&] { trans.setMasterAlpha(197); }, QRegion(50, 30, 60, 40)},
+        {"moved partly off the image", [&] { trans.setLocation(QRectF(170, -10, 60, 40)); },
+         QRegion(50, 30, 60, 40) + QRegion(170, 0, 30, 30)},
+        {"hidden", [&] { word.setLocation(QRectF()); }, QRegion(35, 20, 80, 30)},
+        {"the same place again", [&] { trans.setLocation(QRectF(170, -10, 60, 40)); }, QRegion()},
+        {"a new picture", [&] { image.setPicture(noise({400, 300}, 6)); }, QRegion(0, 0, 200, 150)},
+    };
+    QRegion notified;
+    image.setChangeHandler([&](const QRect &rect) { notified += rect; });
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        notified = QRegion();
+        row.change();
+        EXPECT_EQ(notified, row.expected);   // what a window is told to repaint
+        EXPECT_EQ(image.compose(), row.expected);
+        EXPECT_EQ(image.frame(), fullComposition());
+    }
+}
+
+TEST(RenderLayer, FillsAndFramesInTheSchemeColours)
+{
+    LayeredImage image(QSize(1024, 768));
+    BitmapLayer &word = image.addLayer();
+    // Windows colour values: 255 is pure red, 16711680 pure blue.
+    const BoxStyle style{QStringLiteral("Verdana"), 16711680, 255};
+    RenderLayer(word, QStringLiteral("cat"), style, 3, 255, image.size());
+
+    const Bitmap32 &bitmap = word.bitmap();
+    EXPECT_EQ(bitmap.fontSize(), 60);   // a short word never reaches the height goal
+    EXPECT_TRUE(bitmap.font().bold());
+    const QSize text = [&] {
+        Bitmap32 probe;
+        probe.setFontName(QStringLiteral("Verdana"));
+        probe.setFontBold(true);
+        probe.setFontSize(60);
+        return probe.textExtent(QStringLiteral("cat"));
+    }();
+    EXPECT_EQ(bitmap.size(), text + QSize(180, 60));
+    EXPECT_EQ(word.location(), QRectF(512 - bitmap.width() / 2, -50, bitmap.width(), bitmap.height()));
+    EXPECT_EQ(word.masterAlpha(), 255);
+
+    const QRgb red = 0xffff0000, blue = 0xff0000ff;
+    const int w = bitmap.width(), h = bitmap.height();
+    for (QPoint p : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1), QPoint(w / 2, 0)})
+        EXPECT_EQ(bitmap.image().pixel(p), blue) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(1, 1), QPoint(w - 2, h - 2), QPoint(45, h / 2)})
+        EXPECT_EQ(bitmap.image().pixel(p), red) << p.x() << "," << p.y();
+    int bluish = 0;
+    for (int y = 30; y < h - 30; ++y)
+        for (int x = 50; x < w - 50; ++x)
+            bluish += qBlue(bitmap.image().pixel(x, y)) > 200 && qRed(bitmap.image().pixel(x, y)) < 50;
+    EXPECT_GT(bluish, 100);   // the text, in the text colour
+
+    word.setLocation(QRectF(100, 100, w, h));
+    image.compose();
+    EXPECT_EQ(image.frame().pixel(100, 100), blue);
+    EXPECT_EQ(image.frame().pixel(101, 101), red);
+
+    RenderLayer(word, QStringLiteral("cat"), style, 15, 140, image.size());
+    EXPECT_EQ(word.masterAlpha(), 0);
+    EXPECT_EQ(word.location().top(), 768 - 76 - h);
+}

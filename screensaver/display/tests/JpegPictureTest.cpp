@@ -1,0 +1,115 @@
+#include "screensaver/display/JpegPicture.h"
+
+#include "tests/jpeg/TestJpeg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace saver;
+using saver::test::JpegColors;
+
+namespace {
+
+class JpegPictureTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QString writePicture(const QString &name, QSize size, JpegColors colors = JpegColors::Rgb) const
+    {
+        EXPECT_TRUE(test::writeJpeg(path(name), test::halvesPicture(size), colors));
+        return path(name);
+    }
+
+    QByteArray readAll(const QString &file) const
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    QTemporaryDir folder;
+};
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
+bool isBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
+
+} // namespace
+
+TEST_F(JpegPictureTest, PicturesThatCannotBeLoadedFailCleanly)
+{
+    const QByteArray whole = readAll(writePicture(QStringLiteral("good.jpg"), {320, 240}));
+    QByteArray scrambled = whole;
+    for (int i = 2; i < 400; ++i)
+        scrambled[i] = char(0x5a ^ i);
+    QDir(folder.path()).mkdir(QStringLiteral("folder.jpg"));
+
+    const struct { const char *name; QString file; } rows[] = {
+        {"missing", path(QStringLiteral("gone.jpg"))},
+        {"a folder named *.jpg", path(QStringLiteral("folder.jpg"))},
+        {"empty", write(QStringLiteral("empty.jpg"), {})},
+        {"not a JPEG", write(QStringLiteral("text.jpg"), "just some text, not a picture\n")},
+        {"a PNG", [&] {
+             QImage(8, 8, QImage::Format_RGB32).save(path(QStringLiteral("png.jpg")), "PNG");
+             return path(QStringLiteral("png.jpg"));
+         }()},
+        {"damaged header", write(QStringLiteral("scrambled.jpg"), scrambled)},
+        {"cut short", write(QStringLiteral("cut.jpg"), whole.left(whole.size() / 2))},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const PictureLoad load = loadPictureForScreen(row.file, {1024, 768});
+        EXPECT_FALSE(load.ok());
+        EXPECT_TRUE(load.image.isNull());
+        EXPECT_FALSE(load.error.isEmpty());
+    }
+    EXPECT_TRUE(loadPictureForScreen(path(QStringLiteral("good.jpg")), {1024, 768}).ok());
+}
+
+// libjpeg decodes at the smallest eighth that still covers the screen, and
+// the load stretches that to the screen exactly.
+TEST_F(JpegPictureTest, DecodesAtTheSmallestCoveringScaleThenFitsTheScreen)
+{
+    const struct { const char *name; QSize picture; QSize screen; QSize decoded; JpegColors colors; } rows[] = {
+        {"4000 x 3000 for 1920 x 1080 at 4/8", {4000, 3000}, {1920, 1080}, {2000, 1500}, JpegColors::Rgb},
+        {"2100 x 1600 for 1024 x 768 at 4/8", {2100, 1600}, {1024, 768}, {1050, 800}, JpegColors::Rgb},
+        {"odd sizes round up", {1001, 801}, {250, 100}, {251, 201}, JpegColors::Rgb},
+        {"the screen's own size", {1024, 768}, {1024, 768}, {1024, 768}, JpegColors::Rgb},
+        {"smaller than the screen stays whole", {640, 480}, {1024, 768}, {640, 480}, JpegColors::Rgb},
+        {"greyscale", {800, 600}, {400, 300}, {400, 300}, JpegColors::Gray},
+        {"Adobe CMYK", {800, 600}, {400, 300}, {400, 300}, JpegColors::AdobeCmyk},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = writePicture(QStringLiteral("picture.jpg"), row.picture, row.colors);
+        const PictureLoad decoded = decodeJpeg(file, row.screen);
+        ASSERT_TRUE(decoded.ok()) << decoded.error.toStdString();
+        EXPECT_EQ(decoded.image.size(), row.decoded);
+
+        const PictureLoad load = loadPictureForScreen(file, row.screen);
+        ASSERT_TRUE(load.ok());
+        EXPECT_EQ(load.image.size(), row.screen);
+        EXPECT_EQ(load.image.format(), QImage::Format_RGB32);
+        const QRgb left = load.image.pixel(row.screen.width() / 8, row.screen.height() / 2);
+        const QRgb right = load.image.pixel(row.screen.width() * 7 / 8, row.screen.height() / 2);
+        if (row.colors == JpegColors::Gray) {
+            EXPECT_EQ(qRed(left), qBlue(left));
+            EXPECT_NEAR(qGray(left), qGray(qRgb(240, 8, 8)), 12);
+        } else {
+            EXPECT_TRUE(isRed(left)) << std::hex << left;
+            EXPECT_TRUE(isBlue(right)) << std::hex << right;
+        }
+        EXPECT_EQ(qAlpha(left), 255);
+    }
+}

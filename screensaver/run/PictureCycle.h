@@ -1,0 +1,54 @@
+#pragma once
+
+#include "screensaver/startup/RandomPick.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The background pictures of a run: one drawn at random at the start, and
+// another every ChangePictAfter words. A picture that cannot be loaded
+// (removed since it was listed, not a JPEG, damaged, a folder named *.jpg) is
+// skipped for the rest of the run and another one is taken; when none loads,
+// the screen colour shows.
+namespace saver {
+
+class PictureCycle
+{
+public:
+    // folder without a trailing '/'; names as listed; changePictAfter 0 or
+    // less never changes the picture; pictCounter the count of words shown
+    // with the first picture so far (1 at the start).
+    PictureCycle(QString folder, QStringList names, int changePictAfter, int pictCounter, QSize screen,
+                 RandomPick random);
+
+    // The first picture, stretched to the screen; null when no picture loads.
+    QImage first();
+
+    // Counts one more word. When the current picture has been shown for its
+    // words, the next one: another picture drawn at random, or null when the
+    // current one stays (no other picture loads).
+    QImage next();
+
+    int CurPicIndex() const { return m_curPicIndex; }
+    int PictCounter() const { return m_pictCounter; }
+
+private:
+    // Draws until a picture other than `other` loads; -1 and null when none does.
+    QImage loadOtherThan(int other);
+    bool anyCandidate(int other) const;
+
+    QString m_folder;
+    QStringList m_names;
+    int m_changePictAfter;
+    int m_pictCounter;
+    QSize m_screen;
+    RandomPick m_random;
+    int m_curPicIndex = -1;
+    std::vector<bool> m_unloadable;
+};
+
+} // namespace saver

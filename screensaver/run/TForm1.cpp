@@ -1,0 +1,224 @@
+#include "screensaver/run/TForm1.h"
+
+#include "screensaver/startup/RandomPick.h"
+#include "screensaver/run/SaverSpeech.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+namespace saver {
+
+namespace {
+
+// Without a window manager a grab fails until the window is mapped; it is
+// tried again for a while after the show.
+constexpr int GrabRetryMs = 20;
+constexpr int GrabTries = 250;
+
+QRect primaryScreenGeometry()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 640, 480);
+}
+
+} // namespace
+
+TForm1::TForm1(const SaverContext &context)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_settings(context)
+    , m_ticks([this] {
+        if (m_cycle)
+            m_cycle->TimerFirstTTimer();
+    })
+{
+    setWindowTitle(QStringLiteral("Lexamore Tutor Screen Saver"));
+    // Every pixel comes from the composed frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_grabTimer.setInterval(GrabRetryMs);
+    connect(&m_grabTimer, &QTimer::timeout, this, &TForm1::tryGrab);
+
+    // A box shown while the keyboard and mouse are held would get no input.
+    m_previousMessageBox = platform::setMessageBoxHandler(
+        [this](const platform::MessageRequest &request) { return showMessageWithoutGrabs(request); });
+}
+
+TForm1::~TForm1()
+{
+    platform::setMessageBoxHandler(std::move(m_previousMessageBox));
+}
+
+void TForm1::FormCreate()
+{
+    // Errors that escape a handler end the run in SaverApplication.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            AppDeactivate();
+    });
+    m_signals = std::make_unique<TerminationSignals>([this] { requestClose(); });
+    m_sleep = SleepWatcher::onSystemBus([this] { requestClose(); });
+
+    // The random generator is seeded by the system.
+    m_settings.ReadSettings();
+    const QPoint startPoint = QCursor::pos();
+    const QRect screen = primaryScreenGeometry();
+    setGeometry(screen);
+    setCursor(Qt::BlankCursor);
+
+    m_cycle = std::make_unique<WordCycle>(m_settings, screen.size(), startPoint, m_ticks, systemRandomPick,
+                                          &createStoreSpeechEnumerator);
+    m_cycle->image().setChangeHandler([this](const QRect &rect) { update(rect); });
+    m_cycle->FormCreate();
+    m_setUpDone = true;
+}
+
+void TForm1::showSaver()
+{
+    // Without a window manager showFullScreen alone gives a small window.
+    setGeometry(primaryScreenGeometry());
+    showFullScreen();
+    raise();
+    activateWindow();
+    takeInput();
+}
+
+bool TForm1::event(QEvent *event)
+{
+    // Every key reaches the saver, Tab included, before any focus handling.
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (m_closing || !m_cycle)
+        return;
+    if (m_cycle->FormKeyDown(event->key()) == WordCycle::KeyAnswer::Close)
+        requestClose();
+}
+
+void TForm1::mousePressEvent(QMouseEvent *)
+{
+    requestClose();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_cycle && m_cycle->FormMouseMove(event->globalPosition().toPoint()))
+        requestClose();
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    if (!m_cycle)
+        return;
+    LayeredImage &image = m_cycle->image();
+    image.compose();
+    QPainter painter(this);
+    for (const QRect &rect : event->region())
+        painter.drawImage(rect.topLeft(), image.frame(), rect);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::requestClose()
+{
+    if (!m_setUpDone) {
+        m_closeRequested = true;
+        return;
+    }
+    close();
+}
+
+void TForm1::FormClose()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    releaseInput();
+    unsetCursor();
+    if (m_cycle)
+        m_cycle->FormClose();
+    QCoreApplication::quit();
+}
+
+void TForm1::AppDeactivate()
+{
+    if (!isVisible() || m_inDialog || m_closing)
+        return;
+    raise();
+    takeInput();
+    activateWindow();
+    // Qt stamps its request for the focus with the last event it saw, which
+    // is older than the change that took the focus away; X ignores such a
+    // request. One stamped with the server's current time is honoured.
+    if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(winId()), XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+    }
+}
+
+void TForm1::takeInput()
+{
+    m_wantInput = true;
+    m_grabTries = 0;
+    tryGrab();
+}
+
+void TForm1::tryGrab()
+{
+    QWindow *window = windowHandle();
+    const bool grabbed = window && window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true);
+    if (grabbed || ++m_grabTries >= GrabTries)
+        m_grabTimer.stop();
+    else if (!m_grabTimer.isActive())
+        m_grabTimer.start();
+}
+
+void TForm1::releaseInput()
+{
+    m_wantInput = false;
+    m_grabTimer.stop();
+    if (QWindow *window = windowHandle()) {
+        window->setMouseGrabEnabled(false);
+        window->setKeyboardGrabEnabled(false);
+    }
+}
+
+platform::MessageAnswer TForm1::showMessageWithoutGrabs(const platform::MessageRequest &request)
+{
+    const bool hadInput = m_wantInput;
+    m_inDialog = true;
+    releaseInput();
+    // The box itself is shown by whoever handled boxes before this window.
+    platform::MessageBoxHandler mine = platform::setMessageBoxHandler(m_previousMessageBox);
+    const platform::MessageAnswer answer =
+        platform::showMessage(request.text, request.caption, request.icon, request.buttons);
+    m_previousMessageBox = platform::setMessageBoxHandler(std::move(mine));
+    m_inDialog = false;
+    if (hadInput && !m_closing)
+        takeInput();
+    return answer;
+}
+
+} // namespace saver

@@ -1,0 +1,125 @@
+#include "screensaver/run/WordCycle.h"
+
+#include "screensaver/display/RenderLayer.h"
+#include "screensaver/startup/SaverSettings.h"
+
+#include "platform/WinColor.h"
+#include "store/settings/ConfigIni.h"
+
+#include <cstdlib>
+
+namespace saver {
+
+namespace {
+
+constexpr int MoveTolerance = 5;
+
+} // namespace
+
+WordCycle::WordCycle(SaverSettings &settings, QSize screen, QPoint startPoint, TickSource &ticks, RandomPick random,
+                     SaverSpeech::CreateEnumerator createSpeech)
+    : m_settings(settings)
+    , m_screen(screen)
+    , m_startPoint(startPoint)
+    , m_random(random)
+    , m_image(screen)
+    , m_wordLayer(m_image.addLayer())
+    , m_transLayer(m_image.addLayer())
+    , m_vocabulary(random)
+    , m_speech(settings.SayText, settings.CurVoice, std::move(createSpeech))
+    , m_animation(screen, m_wordLayer, m_transLayer, *this, ticks, random)
+{
+}
+
+void WordCycle::FormCreate()
+{
+    m_vocabulary.open(m_settings.VocabularyPath);
+    m_image.setColor(platform::colorFromWin(m_settings.Scheme.ScreenColor));
+    if (m_settings.ShowPict) {
+        m_pictures.emplace(m_settings.PathToPic, m_settings.PictureList, m_settings.ChangePictAfter,
+                           m_settings.PictCounter, m_screen, m_random);
+        m_image.setPicture(m_pictures->first());
+    }
+    m_animation.setWaitInterval(m_settings.WaitInterval);
+    m_speech.InitSpeech();
+    m_animation.start();
+}
+
+void WordCycle::NextWord()
+{
+    if (m_settings.UseSchemeMode == 2) {
+        m_settings.ReadScheme(m_settings.RandomSchemeName());
+        m_image.setColor(platform::colorFromWin(m_settings.Scheme.ScreenColor));
+    }
+    if (m_pictures) {
+        const QImage picture = m_pictures->next();
+        if (!picture.isNull())
+            m_image.setPicture(picture);
+    }
+    m_vocabulary.drawPair();
+    // Only the word is spoken, never the translation.
+    if (!m_vocabulary.NoWords())
+        m_speech.speakWord(m_vocabulary.WordText());
+}
+
+void WordCycle::renderBox(Box box, int animKind)
+{
+    const store::TColorScheme &scheme = m_settings.Scheme;
+    if (box == Box::Word) {
+        RenderLayer(m_wordLayer, m_vocabulary.WordText(), {m_settings.Font1, scheme.TextColor1, scheme.BgColor1},
+                    animKind, scheme.Alfa, m_screen);
+    } else {
+        RenderLayer(m_transLayer, m_vocabulary.TransText(), {m_settings.Font2, scheme.TextColor2, scheme.BgColor2},
+                    animKind, scheme.Alfa, m_screen);
+    }
+}
+
+int WordCycle::alfa() const
+{
+    return m_settings.Scheme.Alfa;
+}
+
+WordCycle::KeyAnswer WordCycle::FormKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Pause:
+        m_animation.togglePause();
+        return KeyAnswer::Handled;
+    case Qt::Key_F4:
+        m_speech.toggle();
+        return KeyAnswer::Handled;
+    case Qt::Key_F8:
+        learnWord();
+        return KeyAnswer::Handled;
+    default:
+        return KeyAnswer::Close;
+    }
+}
+
+void WordCycle::learnWord()
+{
+    if (m_vocabulary.NoWords())
+        return;
+    m_vocabulary.learnCurrent();
+    m_speech.silenceLearned();
+    m_animation.restartWithNextPair();
+}
+
+bool WordCycle::FormMouseMove(QPoint position) const
+{
+    return std::abs(position.x() - m_startPoint.x()) > MoveTolerance
+        || std::abs(position.y() - m_startPoint.y()) > MoveTolerance;
+}
+
+void WordCycle::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_animation.stop();
+    m_vocabulary.close();
+    // A failed write is not reported: the saver is on its way out.
+    store::writeSayText(m_settings.configFile(), m_speech.SayText());
+}
+
+} // namespace saver

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "screensaver/display/LayeredImage.h"
+#include "screensaver/run/PictureCycle.h"
+#include "screensaver/startup/RandomPick.h"
+#include "screensaver/run/SaverSpeech.h"
+#include "screensaver/run/SaverVocabulary.h"
+#include "screensaver/display/WordAnimation.h"
+
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+
+// Everything of a saver run but its window: the vocabulary, the pictures, the
+// colour scheme, speech, the animation of the two boxes, what the keys and
+// the pointer do, and the write-backs of the close.
+namespace saver {
+
+class SaverSettings;
+
+class WordCycle final : public AnimationHost
+{
+public:
+    // settings read already; startPoint the pointer's position when the run
+    // began, in screen pixels (the window starts at the screen's origin).
+    WordCycle(SaverSettings &settings, QSize screen, QPoint startPoint, TickSource &ticks, RandomPick random,
+              SaverSpeech::CreateEnumerator createSpeech);
+
+    // The set-up from the vocabulary on: the file and its pairs, the screen
+    // colour and the first picture, speech, and the first pair entering.
+    void FormCreate();
+
+    // One tick of the animation's clock.
+    void TimerFirstTTimer() { m_animation.TimerFirstTTimer(); }
+
+    enum class KeyAnswer { Handled, Close };
+    // Pause freezes or resumes, F4 switches speech, F8 takes the word as
+    // learned; any other key, a modifier alone included, closes. key is a Qt::Key.
+    KeyAnswer FormKeyDown(int key);
+
+    // Whether the pointer, now at this screen position, has moved far enough
+    // to close: more than 5 pixels from the start on either axis.
+    bool FormMouseMove(QPoint position) const;
+
+    // The close's write-backs: the animation stops, showcount, the file is
+    // closed, SayText goes into config.ini. Runs once.
+    void FormClose();
+    bool isClosed() const { return m_closed; }
+
+    LayeredImage &image() { return m_image; }
+    const SaverVocabulary &vocabulary() const { return m_vocabulary; }
+    const SaverSpeech &speech() const { return m_speech; }
+    const WordAnimation &animation() const { return m_animation; }
+    const std::optional<PictureCycle> &pictures() const { return m_pictures; }
+    BitmapLayer &wordLayer() { return m_wordLayer; }
+    BitmapLayer &transLayer() { return m_transLayer; }
+
+    void NextWord() override;
+    void renderBox(Box box, int animKind) override;
+    int alfa() const override;
+
+private:
+    void learnWord();
+
+    SaverSettings &m_settings;
+    QSize m_screen;
+    QPoint m_startPoint;
+    RandomPick m_random;
+    LayeredImage m_image;
+    BitmapLayer &m_wordLayer;
+    BitmapLayer &m_transLayer;
+    SaverVocabulary m_vocabulary;
+    SaverSpeech m_speech;
+    std::optional<PictureCycle> m_pictures;
+    WordAnimation m_animation;
+    bool m_closed = false;
+};
+
+} // namespace saver

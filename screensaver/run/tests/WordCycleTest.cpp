@@ -1,0 +1,292 @@
+#include "screensaver/run/tests/CycleFixture.h"
+
+#include "tests/jpeg/TestJpeg.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace saver;
+using namespace saver::test;
+
+namespace {
+
+store::VocabularyPair pair(const char *text1, const char *text2, bool active = true)
+{
+    return {QString::fromUtf8(text1), QString::fromUtf8(text2), active};
+}
+
+const QString NoWords = SaverVocabulary::NoWordsMessage();
+
+} // namespace
+
+TEST_F(CycleFixture, PairsWithAnEmptyOrUndecodableSideAreMarkedLearnedAndNeverShown)
+{
+    writeVocabulary({pair("", "no word"), pair("no translation", ""), pair("good", "gut")});
+    // A cut two-byte sequence, and a four-byte one that is whole.
+    execute("INSERT INTO Data VALUES(CAST(X'6361C3' AS TEXT), 'cut', '1')");
+    execute("INSERT INTO Data VALUES(CAST(X'F09F9880' AS TEXT) || ' smile', 'grin', '1')");
+    // The entry kind, then the pairs: the first twice, then the fourth of what is left twice.
+    draws = {0, 0, 0, 1, 1};
+    WordCycle &c = start();
+
+    EXPECT_EQ(c.vocabulary().WordText(), QString::fromUtf8("\xf0\x9f\x98\x80 smile"));
+    EXPECT_EQ(c.vocabulary().TransText(), QStringLiteral("grin"));
+    EXPECT_EQ(c.vocabulary().Rows().size(), 2);
+    EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"", "no word", "0"},
+                                                    {"no translation", "", "0"},
+                                                    {"good", "gut", "1"},
+                                                    {"ca\xc3", "cut", "0"},
+                                                    {"\xf0\x9f\x98\x80 smile", "grin", "1"}}));
+    // Only the word shown is spoken.
+    ASSERT_EQ(speechLog.spoken().size(), 1u);
+    EXPECT_TRUE(speechLog.spoken().front().startsWith(QString::fromUtf8("\xf0\x9f\x98\x80 smile.")));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CycleFixture, TheLastPairDroppedForAnEmptySideShowsTheMessage)
+{
+    writeVocabulary({pair("word", "")});
+    WordCycle &c = start();
+    EXPECT_TRUE(c.vocabulary().NoWords());
+    EXPECT_EQ(c.vocabulary().WordText(), NoWords);
+    EXPECT_EQ(c.vocabulary().TransText(), NoWords);
+    EXPECT_TRUE(speechLog.spoken().empty());
+    c.FormClose();
+    // It had an active pair at the start and has none now.
+    EXPECT_EQ(storedShowCount(), QStringLiteral("0"));
+}
+
+TEST_F(CycleFixture, F8MarksApostropheWordsLearnedAndTheLastOneLeavesTheMessage)
+{
+    writeVocabulary({pair("it's", "es ist"), pair("rock 'n' roll", "Rock 'n' Roll"), pair("kept", "behalten", false)});
+    WordCycle &c = start();
+    EXPECT_EQ(c.vocabulary().WordText(), QStringLiteral("it's"));
+    tickUntilOnShow();
+
+    EXPECT_EQ(c.FormKeyDown(Qt::Key_F8), WordCycle::KeyAnswer::Handled);
+    EXPECT_EQ(c.vocabulary().WordText(), QStringLiteral("rock 'n' roll"));
+    // The translation box goes at once; the new word enters from its start.
+    EXPECT_TRUE(c.transLayer().paintRect().isEmpty());
+    EXPECT_EQ(c.animation().animState(), AnimState::WordEntering);
+    EXPECT_TRUE(ticks.running);
+
+    EXPECT_EQ(c.FormKeyDown(Qt::Key_F8), WordCycle::KeyAnswer::Handled);
+    EXPECT_TRUE(c.vocabulary().NoWords());
+    EXPECT_EQ(c.vocabulary().WordText(), NoWords);
+    tickUntilOnShow();
+    EXPECT_EQ(c.vocabulary().TransText(), NoWords);
+    // Nothing left to learn.
+    EXPECT_EQ(c.FormKeyDown(Qt::Key_F8), WordCycle::KeyAnswer::Handled);
+    EXPECT_EQ(c.animation().animState(), AnimState::OnShow);
+
+    EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"it's", "es ist", "0"},
+                                                    {"rock 'n' roll", "Rock 'n' Roll", "0"},
+                                                    {"kept", "behalten", "0"}}));
+    c.FormClose();
+    EXPECT_EQ(storedShowCount(), QStringLiteral("0"));
+}
+
+TEST_F(CycleFixture, F8RemovesEveryEqualPairAndSilencesTheWord)
+{
+    writeVocabulary({pair("same", "gleich"), pair("other", "andere"), pair("same", "gleich"), pair("same", "anders")});
+    WordCycle &c = start();
+    ASSERT_EQ(c.vocabulary().WordText(), QStringLiteral("same"));
+    speechLog.calls.clear();
+
+    c.FormKeyDown(Qt::Key_F8);
+    // The learned word is cut short before the next one is said.
+    ASSERT_GE(speechLog.calls.size(), 2u);
+    EXPECT_EQ(speechLog.calls[0].what, QStringLiteral("audioReset"));
+    EXPECT_EQ(c.vocabulary().Rows().size(), 2);
+    EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"same", "gleich", "0"},
+                                                    {"other", "andere", "1"},
+                                                    {"same", "gleich", "0"},
+                                                    {"same", "anders", "1"}}));
+    c.FormClose();
+    EXPECT_EQ(storedShowCount(), QStringLiteral("2"));
+}
+
+TEST_F(CycleFixture, NoActivePairAtTheStartShowsTheMessageAndKeepsTheCount)
+{
+    writeVocabulary({pair("learned", "gelernt", false)});
+    execute("UPDATE Desc SET Value='7' WHERE Name='showcount'");
+    WordCycle &c = start();
+    EXPECT_TRUE(c.vocabulary().NoWords());
+    EXPECT_EQ(c.vocabulary().WordText(), NoWords);
+    c.FormKeyDown(Qt::Key_F8);
+    c.FormClose();
+    EXPECT_EQ(storedShowCount(), QStringLiteral("7"));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CycleFixture, AMissingVocabularyShowsTheMessageAndIsNotCreated)
+{
+    WordCycle &c = start();
+    EXPECT_TRUE(c.vocabulary().NoWords());
+    EXPECT_EQ(c.vocabulary().TransText(), NoWords);
+    c.FormClose();
+    EXPECT_FALSE(QFile::exists(vocabularyPath()));
+}
+
+TEST_F(CycleFixture, PauseFreezesTheBoxesAndAWordLearnedMeanwhileWaitsAtItsStart)
+{
+    writeVocabulary({pair("one", "eins"), pair("two", "zwei")});
+    draws = {0, 0};   // from the left; the first pair
+    WordCycle &c = start();
+    tick(3);
+    const QRectF moving = c.wordLayer().location();
+
+    EXPECT_EQ(c.FormKeyDown(Qt::Key_Pause), WordCycle::KeyAnswer::Handled);
+    EXPECT_FALSE(ticks.running);
+    draws = {0, 0};   // from the left again; the pair left
+    c.FormKeyDown(Qt::Key_F8);
+    EXPECT_EQ(c.vocabulary().WordText(), QStringLiteral("two"));
+    EXPECT_FALSE(ticks.running);
+    EXPECT_EQ(c.wordLayer().location().left(), -150);
+    EXPECT_NE(c.wordLayer().location(), moving);
+
+    c.FormKeyDown(Qt::Key_Pause);
+    EXPECT_TRUE(ticks.running);
+    tick();
+    EXPECT_EQ(c.wordLayer().location().left(), -125);
+}
+
+TEST_F(CycleFixture, EveryOtherKeyCloses)
+{
+    writeVocabulary({pair("one", "eins")});
+    WordCycle &c = start();
+    for (const int key : {int(Qt::Key_Shift), int(Qt::Key_Control), int(Qt::Key_Alt), int(Qt::Key_Escape),
+                          int(Qt::Key_Space), int(Qt::Key_A), int(Qt::Key_Tab), int(Qt::Key_F1), int(Qt::Key_F5),
+                          int(Qt::Key_unknown), 0}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(c.FormKeyDown(key), WordCycle::KeyAnswer::Close);
+    }
+}
+
+TEST_F(CycleFixture, APointerMoveClosesBeyondFivePixelsOnEitherAxis)
+{
+    writeVocabulary({pair("one", "eins")});
+    WordCycle &c = start();
+    const struct
+    {
+        QPoint at;
+        bool closes;
+    } rows[] = {
+        {{100, 100}, false}, {{105, 105}, false}, {{95, 95}, false},  {{105, 95}, false},
+        {{106, 100}, true},  {{100, 106}, true},  {{94, 100}, true},  {{100, 94}, true},
+        {{106, 106}, true},  {{0, 0}, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.at.x() << ',' << row.at.y());
+        EXPECT_EQ(c.FormMouseMove(row.at), row.closes);
+    }
+}
+
+TEST_F(CycleFixture, TheCloseWritesTheCountLeftAndWhetherSpeechWasOn)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray sayText;
+        bool installed;
+        bool selectFails;
+        bool pressF4;
+        const char *written;
+    } rows[] = {
+        {"speech on", "1", true, false, false, "SayText=1"},
+        {"any value but 0 asks for it", "3", true, false, false, "SayText=1"},
+        {"switched off with F4", "1", true, false, true, "SayText=0"},
+        {"switched on with F4", "0", true, false, true, "SayText=1"},
+        {"no engine installed", "1", false, false, false, "SayText=0"},
+        {"no engine, F4 in vain", "1", false, false, true, "SayText=0"},
+        {"only the voice failed", "1", true, true, false, "SayText=1"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        writeVocabulary({pair("one", "eins"), pair("two", "zwei"), pair("three", "drei")});
+        writeConfig("WaitInterval=1\nSayText=" + row.sayText + "\nCurVoice=voice\n");
+        speech = fakeSpeech(speechLog, {QStringLiteral("voice")}, row.installed, row.selectFails);
+        WordCycle &c = start();
+        if (row.pressF4)
+            c.FormKeyDown(Qt::Key_F4);
+        c.FormKeyDown(Qt::Key_F8);
+        c.FormClose();
+        c.FormClose();
+        EXPECT_TRUE(c.isClosed());
+        EXPECT_FALSE(ticks.running);
+        EXPECT_TRUE(configText().contains(row.written)) << configText().constData();
+        EXPECT_TRUE(configText().contains("ActiveBDList=;\\Test;"));
+        EXPECT_EQ(storedShowCount(), QStringLiteral("2"));
+    }
+}
+
+TEST_F(CycleFixture, SchemeModeTwoReadsASchemeForEveryWord)
+{
+    writeVocabulary({pair("one", "eins"), pair("two", "zwei")});
+    writeThemes("[main]\nShowPict=0\nUseSchemeMode=2\nThemeList=red;blue;\n"
+                "[red]\nAlfa=200\nScreenColor=255\nBgColor1=255\n"
+                "[blue]\nAlfa=100\nScreenColor=16711680\nBgColor1=16711680\n");
+    // ReadSettings draws red (and the one vocabulary); the first word draws blue, the next red.
+    settingsDraws = {0, 0, 1, 0};
+    draws = {0, 0};
+    WordCycle &c = start();
+    EXPECT_EQ(c.image().color(), QColor(0, 0, 255));
+    EXPECT_EQ(c.alfa(), 100);
+    EXPECT_EQ(c.wordLayer().bitmap().image().pixel(5, 5), qRgb(0, 0, 255));
+
+    c.FormKeyDown(Qt::Key_F8);
+    EXPECT_EQ(c.image().color(), QColor(255, 0, 0));
+    EXPECT_EQ(c.alfa(), 200);
+    EXPECT_EQ(c.wordLayer().bitmap().image().pixel(5, 5), qRgb(255, 0, 0));
+}
+
+TEST_F(CycleFixture, APictureThatCannotBeLoadedIsSkipped)
+{
+    writeVocabulary({pair("one", "eins")});
+    const QString folder = env.root() + QStringLiteral("/pictures");
+    QDir().mkpath(folder + QStringLiteral("/b.jpg"));
+    env.writeFile(QStringLiteral("pictures/a.jpg"), QByteArray("\xff\xd8\xff\xe0 damaged", 13));
+    ASSERT_TRUE(writeJpeg(folder + QStringLiteral("/c.jpg"), halvesPicture({320, 240})));
+    env.writeFile(QStringLiteral("pictures/d.jpg"), "not a picture at all");
+    writeThemes("[main]\nShowPict=1\nChangePictAfter=1\nPathToPic=" + folder.toUtf8() + "\n");
+
+    // The damaged one, the folder and the text before the picture; then the entry kind.
+    draws = {0, 1, 3, 2, 0};
+    WordCycle &c = start();
+    ASSERT_TRUE(c.image().hasPicture());
+    EXPECT_EQ(c.pictures()->CurPicIndex(), 2);
+    EXPECT_EQ(c.image().picture().size(), Screen);
+    const QRgb left = c.image().picture().pixel(10, 384);
+    EXPECT_TRUE(qRed(left) > 200 && qBlue(left) < 60) << "the red left half";
+
+    // At every change no other picture loads: the one on show stays.
+    tickUntilOnShow();
+    c.FormKeyDown(Qt::Key_F8);
+    EXPECT_EQ(c.pictures()->CurPicIndex(), 2);
+    EXPECT_TRUE(c.image().hasPicture());
+}
+
+TEST(DecodeStoredText, OnlyAMalformedSequenceMakesASideUndecodable)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QString> text;
+    } rows[] = {
+        {"plain", "word", QStringLiteral("word")},
+        {"two and three bytes", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", QStringLiteral("été €")},
+        {"four bytes", "\xf0\x9f\x98\x80", QString::fromUtf16(u"\U0001F600")},
+        {"empty", "", QString()},
+        {"lead byte without its continuation", "a\xc3z", std::nullopt},
+        {"cut off at the end", "ab\xe2\x82", std::nullopt},
+        {"lone continuation byte", "\x80", std::nullopt},
+        {"overlong", "\xc0\xaf", std::nullopt},
+        {"surrogate", "\xed\xa0\x80", std::nullopt},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", std::nullopt},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(decodeStoredText(row.bytes), row.text);
+    }
+}

@@ -1,0 +1,57 @@
+#include "store/settings/ActiveVocabularyList.h"
+
+#include "store/folders/DataFolders.h"
+
+namespace store {
+
+namespace {
+
+bool fitsIntoList(const QString &relativePath)
+{
+    return !relativePath.contains(u';') && !relativePath.contains(u'\\');
+}
+
+} // namespace
+
+QString activeListEntry(const QString &relativePath)
+{
+    QString entry = u'\\' + relativePath;
+    entry.replace(u'/', u'\\');
+    return entry;
+}
+
+bool ActiveListBuilder::add(const QString &relativePath)
+{
+    if (!fitsIntoList(relativePath))
+        return false;
+    m_text += activeListEntry(relativePath) + u';';
+    return true;
+}
+
+bool isInActiveList(const QString &list, const QString &relativePath)
+{
+    return list.contains(u';' + activeListEntry(relativePath) + u';', Qt::CaseSensitive);
+}
+
+QStringList splitActiveList(const QString &list)
+{
+    if (list.isEmpty() || list == QLatin1String(";"))
+        return {};
+    QStringList entries = list.mid(1).split(u';');
+    entries.removeLast();   // the text after the last ";", empty when the list is closed
+    return entries;
+}
+
+QString vocabularyFilePath(const QString &dataFolder, const QString &entry)
+{
+    QString below = entry;
+    below.replace(u'\\', u'/');
+    return dataFolder + QStringLiteral("Voc") + below + QLatin1String(names::VocabularyExtension);
+}
+
+QString activeEntryName(const QString &entry)
+{
+    return entry.mid(entry.lastIndexOf(u'\\') + 1);
+}
+
+} // namespace store

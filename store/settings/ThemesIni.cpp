@@ -1,0 +1,151 @@
+#include "store/settings/ThemesIni.h"
+
+#include "store/folders/DataFolders.h"
+
+#include "platform/IniFile.h"
+
+namespace store {
+
+namespace {
+
+const QString Main = QLatin1String(themes::Section);
+
+QString key(const char *name)
+{
+    return QLatin1String(name);
+}
+
+QString defaultPictureFolder(const QString &installFolder)
+{
+    return installFolder + QLatin1String(names::PictureFolder);
+}
+
+struct SchemeKey
+{
+    const char *name;
+    int TColorScheme::*field;
+};
+
+constexpr SchemeKey SchemeKeys[] = {
+    {"Alfa", &TColorScheme::Alfa},
+    {"ScreenColor", &TColorScheme::ScreenColor},
+    {"BgColor1", &TColorScheme::BgColor1},
+    {"BgColor2", &TColorScheme::BgColor2},
+    {"TextColor1", &TColorScheme::TextColor1},
+    {"TextColor2", &TColorScheme::TextColor2},
+};
+
+TColorScheme readScheme(const platform::IniFile &ini, const QString &name, const TColorScheme &defaults)
+{
+    TColorScheme scheme;
+    for (const SchemeKey &k : SchemeKeys)
+        scheme.*k.field = ini.readInteger(name, key(k.name), defaults.*k.field);
+    return scheme;
+}
+
+} // namespace
+
+QString themesIniPath(const QString &dataFolder)
+{
+    return dataFolder + QLatin1String(names::ThemesIni);
+}
+
+QStringList parseThemeList(const QString &value)
+{
+    QStringList names = value.split(u';');
+    names.removeLast();   // the text after the last ";"
+    return names;
+}
+
+QString joinThemeList(const QStringList &names)
+{
+    QString text;
+    for (const QString &name : names)
+        text += name + u';';
+    return text;
+}
+
+TColorScheme readColorScheme(const QString &themesIni, const QString &name, const TColorScheme &defaults)
+{
+    return readScheme(platform::IniFile(themesIni), name, defaults);
+}
+
+ConfiguratorThemes readConfiguratorThemes(const QString &themesIni, const QString &installFolder)
+{
+    const platform::IniFile ini(themesIni);
+    ConfiguratorThemes t;
+    t.showPict = ini.readInteger(Main, key(themes::ShowPict), 1) == 1;
+    t.pathToPic = ini.readString(Main, key(themes::PathToPic), defaultPictureFolder(installFolder));
+    t.useSchemeMode = ini.readInteger(Main, key(themes::UseSchemeMode), t.useSchemeMode);
+    t.changePictAfter = ini.readInteger(Main, key(themes::ChangePictAfter), t.changePictAfter);
+    t.schemeNames = parseThemeList(ini.readString(Main, key(themes::ThemeList), QString()));
+    for (const QString &name : std::as_const(t.schemeNames))
+        t.schemes.append(readScheme(ini, name, ConfiguratorSchemeDefaults));
+    t.curScheme = ini.readString(Main, key(themes::CurScheme), t.curScheme);
+    return t;
+}
+
+int configuratorSchemeIndex(const QStringList &schemeNames, const QString &curScheme)
+{
+    if (schemeNames.isEmpty())
+        return -1;
+    if (curScheme.isEmpty())
+        return 0;
+    for (qsizetype i = 0; i < schemeNames.size(); ++i) {
+        if (schemeNames[i].compare(curScheme, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return 0;
+}
+
+SaverThemes readSaverThemes(const QString &themesIni, const QString &installFolder)
+{
+    const platform::IniFile ini(themesIni);
+    SaverThemes t;
+    t.showPict = ini.readInteger(Main, key(themes::ShowPict), 1) == 1;
+    if (t.showPict) {
+        t.changePictAfter = ini.readInteger(Main, key(themes::ChangePictAfter), 0);
+        t.pathToPic = ini.readString(Main, key(themes::PathToPic), defaultPictureFolder(installFolder));
+    }
+    t.useSchemeMode = ini.readInteger(Main, key(themes::UseSchemeMode), t.useSchemeMode);
+    t.schemeList = parseThemeList(ini.readString(Main, key(themes::ThemeList), QStringLiteral("default;")));
+    t.curScheme = ini.readString(Main, key(themes::CurScheme), t.curScheme);
+    return t;
+}
+
+TColorScheme readSaverScheme(const QString &themesIni, const QString &name)
+{
+    return readColorScheme(themesIni, name, SaverSchemeDefaults);
+}
+
+QString readWizardPicturePath(const QString &themesIni, const QString &installFolder)
+{
+    return platform::IniFile(themesIni).readString(Main, key(themes::PathToPic),
+                                                   defaultPictureFolder(installFolder));
+}
+
+bool writePathToPic(const QString &themesIni, const QString &path)
+{
+    return platform::IniFile(themesIni).writeString(Main, key(themes::PathToPic), path);
+}
+
+bool writeConfiguratorThemes(const QString &themesIni, const ConfiguratorThemesSave &values)
+{
+    platform::IniFile ini(themesIni);
+    if (!ini.writeInteger(Main, key(themes::ShowPict), values.showPict ? 1 : 0)
+        || !ini.writeInteger(Main, key(themes::ChangePictAfter), values.changePictAfter)
+        || !ini.writeString(Main, key(themes::PathToPic), values.pathToPic)
+        || !ini.writeInteger(Main, key(themes::UseSchemeMode), values.useSchemeMode)
+        || !ini.writeString(Main, key(themes::CurScheme), values.curScheme))
+        return false;
+    for (qsizetype i = 0; i < values.schemeNames.size(); ++i) {
+        const TColorScheme scheme = i < values.schemes.size() ? values.schemes[i] : ConfiguratorSchemeDefaults;
+        for (const SchemeKey &k : SchemeKeys) {
+            if (!ini.writeInteger(values.schemeNames[i], key(k.name), scheme.*k.field))
+                return false;
+        }
+    }
+    return ini.writeString(Main, key(themes::ThemeList), joinThemeList(values.schemeNames));
+}
+
+} // namespace store

@@ -1,0 +1,208 @@
+#include "tests/support/TempEnvironment.h"
+
+#include "store/speech/Speech.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace store;
+
+// These tests run the real espeak-ng, synthesising into memory.
+namespace {
+
+SpeechSetup memorySetup()
+{
+    SpeechSetup setup;
+    setup.output = SpeechOutput::Memory;
+    return setup;
+}
+
+const QString LongText = QStringLiteral("This sentence is long enough to keep the synthesiser busy for a while. ").repeated(4);
+
+class Speech : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        enumerator = SpeechEnumerator::create(memorySetup());
+        ASSERT_TRUE(enumerator) << "espeak-ng is installed with the project's packages";
+        const int english = int(enumerator->modeNames().indexOf(QStringLiteral("English (Great Britain)")));
+        engine = enumerator->select(english < 0 ? 0 : english);
+        ASSERT_TRUE(engine);
+    }
+
+    // Samples synthesised for what `queue` sends.
+    qint64 samplesOf(const std::function<void()> &queue)
+    {
+        const qint64 before = SpeechEngine::synthesisedSamples();
+        queue();
+        EXPECT_TRUE(engine->waitUntilDone(10000));
+        return SpeechEngine::synthesisedSamples() - before;
+    }
+
+    std::unique_ptr<SpeechEnumerator> enumerator;
+    std::unique_ptr<SpeechEngine> engine;
+};
+
+} // namespace
+
+TEST_F(Speech, VoicesAreListedInTheSameOrderEveryTime)
+{
+    const auto second = SpeechEnumerator::create(memorySetup());
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(enumerator->modeNames().isEmpty());
+    EXPECT_EQ(second->modeNames(), enumerator->modeNames());
+}
+
+TEST_F(Speech, SelectingByPositionGivesThatVoice)
+{
+    const QStringList &names = enumerator->modeNames();
+    const int last = int(names.size()) - 1;
+    for (const int position : {0, last / 2, last}) {
+        SCOPED_TRACE(position);
+        const auto selected = enumerator->select(position);
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->modeName(), names[position]);
+        EXPECT_EQ(selected->loadedVoiceName(), names[position]);
+    }
+    EXPECT_FALSE(enumerator->select(-1));
+    EXPECT_FALSE(enumerator->select(last + 1));
+}
+
+TEST_F(Speech, EachEngineSpeaksWithItsOwnVoice)
+{
+    const auto other = enumerator->select(0);
+    ASSERT_TRUE(other);
+    ASSERT_NE(other->modeName(), engine->modeName());
+    EXPECT_GT(samplesOf([&] { engine->speak(QStringLiteral("hello")); }), 0);
+    EXPECT_EQ(engine->loadedVoiceName(), engine->modeName());
+}
+
+TEST_F(Speech, PauseTagGivesARealPause)
+{
+    const qint64 word = samplesOf([&] { engine->speak(QStringLiteral("hello")); });
+    EXPECT_GT(word, 0);
+
+    const qint64 withoutPause = samplesOf([&] { engine->speakTagged(QStringLiteral("hello.hello.")); });
+    const qint64 withPause = samplesOf([&] { engine->speakTagged(QStringLiteral("hello.\\Pau=2000\\hello.")); });
+    const double pauseMs = double(withPause - withoutPause) * 1000.0 / SpeechEngine::sampleRate();
+    // The pause stands in for the sentence's own short pause.
+    EXPECT_GT(pauseMs, 1500);
+    EXPECT_LT(pauseMs, 2500);
+}
+
+// A word placed into tagged text sounds exactly as the same word given as plain
+// text, where the engine honours no markup at all. Unescaped, each of these
+// would be markup (the audio element even starts an external program).
+TEST_F(Speech, MarkupInTaggedTextIsSpokenAsWritten)
+{
+    const QString words[] = {
+        QStringLiteral("a<b"),
+        QStringLiteral("R&amp;D"),
+        QStringLiteral("x&#65;y"),
+        QStringLiteral("<break time=\"20s\"/>ok"),
+        QStringLiteral("<voice gender=\"female\">x</voice>"),
+        QStringLiteral("<say-as interpret-as=\"characters\">abc</say-as>"),
+        QStringLiteral("<audio src=\"sound.wav\">x</audio>"),
+        QStringLiteral("\\Vol=0\\loud"),
+        QStringLiteral("\\Pau=x\\word"),
+    };
+    for (const QString &word : words) {
+        SCOPED_TRACE(word.toStdString());
+        const qint64 plain = samplesOf([&] { engine->speak(word); });
+        const qint64 tagged = samplesOf([&] { engine->speakTagged(word); });
+        EXPECT_GT(plain, 0);
+        EXPECT_NEAR(double(tagged), double(plain), plain * 0.02);
+    }
+}
+
+TEST(SpeechMarkup, TaggedTextToSsml)
+{
+    struct Row
+    {
+        QString tagged;
+        std::string ssml;
+    };
+    const Row rows[] = {
+        {QStringLiteral("word.\\Pau=2000\\word."), "word.<break time=\"2000ms\"/>word."},
+        {QStringLiteral("\\pau=5\\"), "<break time=\"5ms\"/>"},
+        {QStringLiteral("a<b & \"c\" 'd' >"), "a&lt;b &amp; &quot;c&quot; &apos;d&apos; &gt;"},
+        {QStringLiteral("\\Pau=\\ \\Pau=1x\\ \\Vol=3\\"), "\\Pau=\\ \\Pau=1x\\ \\Vol=3\\"},
+        {QStringLiteral("Straße \\Pau=10\\"), "Stra\xC3\x9F" "e <break time=\"10ms\"/>"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.tagged.toStdString());
+        EXPECT_EQ(taggedTextToSsml(row.tagged).toStdString(), row.ssml);
+    }
+}
+
+TEST_F(Speech, SpeakingQueuesAndAudioResetDropsTheQueue)
+{
+    const qint64 one = samplesOf([&] { engine->speak(LongText); });
+    ASSERT_GT(one, 0);
+
+    // The first text alone takes ten times as long as `one`.
+    const qint64 before = SpeechEngine::synthesisedSamples();
+    engine->speak(LongText.repeated(10));
+    for (int i = 0; i < 10; ++i)
+        engine->speak(LongText);
+    // Speaking has only queued the texts: the engine is still at work.
+    const QDeadlineTimer started(5000);
+    while (SpeechEngine::synthesisedSamples() == before && !started.hasExpired())
+        QThread::msleep(1);
+    engine->audioReset();
+    const qint64 atReset = SpeechEngine::synthesisedSamples() - before;
+    EXPECT_TRUE(engine->waitUntilDone(0));
+    QThread::msleep(50);
+    EXPECT_EQ(SpeechEngine::synthesisedSamples() - before, atReset);
+    EXPECT_LT(atReset, 5 * one);
+
+    // The engine speaks again after a reset.
+    EXPECT_NEAR(double(samplesOf([&] { engine->speak(LongText); })), double(one), one * 0.02);
+}
+
+TEST(SpeechWithoutEngine, NoLibraryOrNoInitialisationMeansNoEnumerator)
+{
+    TempEnvironment env;
+    struct Row
+    {
+        const char *name;
+        SpeechSetup setup;
+    };
+    SpeechSetup missing = memorySetup();
+    missing.libraryName = env.root() + QStringLiteral("/missing/libespeak-ng.so.1");
+    SpeechSetup otherLibrary = memorySetup();
+    otherLibrary.libraryName = QStringLiteral("libm.so.6");
+    SpeechSetup noData = memorySetup();
+    noData.dataPath = env.root();   // a folder without espeak-ng's data
+    const Row rows[] = {
+        {"missing library file", missing},
+        {"library without the entry points", otherLibrary},
+        {"data folder without data", noData},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(SpeechEnumerator::create(row.setup));
+    }
+    // None of that spoils the real engine.
+    EXPECT_TRUE(SpeechEnumerator::create(memorySetup()));
+}
+
+TEST(SpeechWithoutEngine, EnvironmentCanPointTheLibraryElsewhere)
+{
+    TempEnvironment env;
+    const QString missing = env.root() + QStringLiteral("/libespeak-ng.so.1");
+    qputenv("LEXAMORE_ESPEAK_LIBRARY", missing.toUtf8());
+    qputenv("LEXAMORE_SPEECH_OUTPUT", "memory");
+    const SpeechSetup setup = defaultSpeechSetup();
+    qunsetenv("LEXAMORE_ESPEAK_LIBRARY");
+    qunsetenv("LEXAMORE_SPEECH_OUTPUT");
+    EXPECT_EQ(setup.libraryName, missing);
+    EXPECT_EQ(setup.output, SpeechOutput::Memory);
+    EXPECT_FALSE(SpeechEnumerator::create(setup));
+    EXPECT_EQ(defaultSpeechSetup().libraryName, QString::fromLatin1(EspeakLibrary));
+}

@@ -1,0 +1,216 @@
+#include "store/vocabulary/TLiteDB.h"
+
+#include "store/vocabulary/SqliteStore.h"
+
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace store {
+
+namespace {
+
+struct SharedDatabases
+{
+    std::mutex OpenDatabasesLock;
+    QHash<QString, TBaseInfo *> OpenDatabases;
+};
+
+SharedDatabases &shared()
+{
+    static SharedDatabases databases;
+    return databases;
+}
+
+void closeAndFree(TBaseInfo *info)
+{
+    if (info->Handle && Sqlite.sqlite_close)
+        Sqlite.sqlite_close(info->Handle);
+    delete info;
+}
+
+} // namespace
+
+void ReleaseOpenDatabases()
+{
+    SharedDatabases &s = shared();
+    const std::lock_guard guard(s.OpenDatabasesLock);
+    for (TBaseInfo *info : std::as_const(s.OpenDatabases))
+        closeAndFree(info);
+    s.OpenDatabases.clear();
+}
+
+TLiteDB::TLiteDB(const QString &fileName)
+{
+    if (!fileName.isEmpty())
+        UseDatabase(fileName);
+}
+
+TLiteDB::~TLiteDB() = default;
+
+void TLiteDB::UseDatabase(const QString &fileName)
+{
+    if (!SqliteLoaded)
+        return;
+    SharedDatabases &s = shared();
+    const std::lock_guard guard(s.OpenDatabasesLock);
+
+    if (!DatabaseFile.isEmpty()) {
+        const auto listed = s.OpenDatabases.find(DatabaseFile);
+        if (listed != s.OpenDatabases.end() && --listed.value()->RefCount == 0) {
+            closeAndFree(listed.value());
+            s.OpenDatabases.erase(listed);
+        }
+    }
+    BaseInfo = nullptr;
+    DatabaseFile.clear();
+    if (fileName.isEmpty())
+        return;
+
+    TBaseInfo *&info = s.OpenDatabases[fileName];
+    if (!info) {
+        info = new TBaseInfo;
+        info->RefCount = 1;
+        sqlite3 *handle = nullptr;
+        const int result = Sqlite.sqlite_open(SqliteFileName(fileName).constData(), &handle,
+                                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (result == SQLITE_OK && handle) {
+            info->Handle = handle;
+            LibVersion = QString::fromLatin1(Sqlite.sqlite_libversion());
+            LibEncoding = QString::fromLatin1(LibEncodingText);
+        } else if (handle) {
+            Sqlite.sqlite_close(handle);
+        }
+    } else {
+        ++info->RefCount;
+    }
+    BaseInfo = info;
+    DatabaseFile = fileName;
+}
+
+bool TLiteDB::RunQuery(const QByteArray &sql)
+{
+    if (!SqliteLoaded || !BaseInfo || !BaseInfo->Handle)
+        return false;
+    ColumnNames.clear();
+    RowCount = 0;
+    sqlite3 *handle = BaseInfo->Handle;
+    {
+        const std::lock_guard guard(BaseInfo->Lock);
+        // The handler replaces the timeout in the library, so only the handler acts.
+        Sqlite.sqlite_busy_timeout(handle, 2);
+        Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
+        ResultBytes = 0;
+        if (!sql.isEmpty()) {
+            char *message = nullptr;
+            LastResult = Sqlite.sqlite_exec(handle, sql.constData(), &TLiteDB::LiteDbFetchRow, this, &message);
+            if (message)
+                Sqlite.sqlite_freemem(message);
+        }
+        if (!KeepOneRow && RowCache.size() > size_t(RowCount))
+            RowCache.resize(size_t(RowCount));
+        RowsAffected = Sqlite.sqlite_changes(handle);
+        LastInsertRowId = Sqlite.sqlite_last_insert_rowid(handle);
+    }
+    ColumnCount = qint32(ColumnNames.size());
+    const bool succeeded = LastResult == SQLITE_OK;
+    if (OnQueryDone) {
+        try {
+            OnQueryDone(*this);
+        } catch (...) {
+        }
+    }
+    return succeeded;
+}
+
+int TLiteDB::LiteDbFetchRow(void *object, int columnCount, char **values, char **names)
+{
+    TLiteDB &self = *static_cast<TLiteDB *>(object);
+    ++self.RowCount;
+    const size_t position = self.KeepOneRow ? 1 : size_t(self.RowCount);
+    TResultRow *row;
+    if (self.RowCache.size() < position) {
+        self.RowCache.push_back(std::make_unique<TResultRow>());
+        row = self.RowCache.back().get();
+        row->Names = &self.ColumnNames;
+    } else {
+        row = self.RowCache[position - 1].get();
+    }
+    // Refilling in place keeps the buffers of a reused row.
+    row->resize(columnCount);
+    row->NotNull.resize(columnCount);
+    for (int i = 0; i < columnCount; ++i) {
+        const char *value = values[i];
+        if (value) {
+            (*row)[i] = value;
+            self.ResultBytes += qint64(std::strlen(value));
+        } else {
+            (*row)[i].clear();
+        }
+        row->NotNull[i] = value != nullptr;
+    }
+    if (self.ColumnNames.isEmpty()) {
+        for (int i = 0; i < columnCount; ++i)
+            self.ColumnNames.append(QByteArray(names[i]));
+    }
+    if (self.OnRow) {
+        try {
+            self.OnRow(self, *row);
+        } catch (...) {
+        }
+    }
+    return !self.KeepOneRow && self.ResultBytes > self.MaxResultBytes ? 1 : 0;
+}
+
+int TLiteDB::LiteDbBusyRetry(void *object, int)
+{
+    if (static_cast<TLiteDB *>(object)->SleepOnBusy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    else
+        std::this_thread::yield();
+    return 1;
+}
+
+void TLiteDB::Lock()
+{
+    if (BaseInfo)
+        BaseInfo->Lock.lock();
+}
+
+void TLiteDB::Unlock()
+{
+    if (BaseInfo)
+        BaseInfo->Lock.unlock();
+}
+
+bool TLiteDB::BeginTransaction()
+{
+    if (!BaseInfo)
+        return false;
+    Lock();
+    return RunQuery("BEGIN IMMEDIATE");
+}
+
+bool TLiteDB::CommitTransaction()
+{
+    if (!BaseInfo)
+        return false;
+    const bool succeeded = RunQuery("COMMIT");
+    Unlock();
+    return succeeded;
+}
+
+bool TLiteDB::RollbackTransaction()
+{
+    if (!BaseInfo)
+        return false;
+    const bool succeeded = RunQuery("ROLLBACK");
+    Unlock();
+    return succeeded;
+}
+
+} // namespace store

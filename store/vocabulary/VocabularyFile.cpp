@@ -1,0 +1,188 @@
+#include "store/vocabulary/VocabularyFile.h"
+
+#include "store/vocabulary/CommaText.h"
+#include "store/vocabulary/SqlLiteral.h"
+#include "store/vocabulary/TLiteDB.h"
+#include "store/vocabulary/TSQLite.h"
+
+#include <QStringEncoder>
+
+namespace store {
+
+namespace {
+
+QByteArray lit(const QString &text)
+{
+    return TextToSqlLiteral(text.toUtf8());
+}
+
+QByteArray number(qsizetype value)
+{
+    return QByteArray::number(qlonglong(value));
+}
+
+// The first field of the first row of a one-column query, as stored.
+std::optional<QByteArray> firstValue(TSQLite &db, const QByteArray &sql)
+{
+    QByteArrayList lines;
+    if (db.RunQueryBytes(sql, &lines) || lines.size() < 2)
+        return std::nullopt;
+    const QByteArrayList fields = DecodeCommaText(lines.at(1));
+    return fields.isEmpty() ? QByteArray() : fields.front();
+}
+
+// Rolls back unless committed; BeginTransaction takes the database's lock
+// even when its statement fails, so that case only unlocks.
+class Transaction
+{
+public:
+    explicit Transaction(TLiteDB &db) : m_db(db), m_begun(db.BeginTransaction()) {}
+    ~Transaction()
+    {
+        if (m_finished)
+            return;
+        if (m_begun)
+            m_db.RollbackTransaction();
+        else
+            m_db.Unlock();
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool begun() const { return m_begun; }
+    bool commit()
+    {
+        m_finished = true;
+        if (m_db.CommitTransaction())
+            return true;
+        // A failed commit may leave the transaction open.
+        m_db.RunQuery("ROLLBACK");
+        return false;
+    }
+
+private:
+    TLiteDB &m_db;
+    const bool m_begun;
+    bool m_finished = false;
+};
+
+} // namespace
+
+QByteArrayList DescriptionPieces(const QString &description)
+{
+    const QByteArray bytes = description.toUtf8();
+    QByteArrayList pieces;
+    qsizetype offset = 0;
+    do {
+        pieces.append(bytes.mid(offset, vocabulary::DescriptionPieceBytes));
+        offset += vocabulary::DescriptionPieceBytes;
+    } while (offset < bytes.size() && pieces.size() < vocabulary::MaxDescriptionPieces);
+    return pieces;
+}
+
+QByteArray DescriptionPieceStatement(int n, const QByteArray &piece)
+{
+    return "INSERT INTO Desc Values('Desc_" + QByteArray::number(n) + "'," + PlainSqlLiteral(piece) + ")";
+}
+
+QByteArray DescriptionValueQuery(const QByteArray &name)
+{
+    return "SELECT Value FROM Desc WHERE Name=" + PlainSqlLiteral(name);
+}
+
+QByteArray VocabularyDateText(const QDateTime &moment)
+{
+    const QDate date = moment.toUTC().date();
+    return QByteArray::number(date.month()) + '.' + QByteArray::number(date.day()) + '.'
+           + QByteArray::number(date.year());
+}
+
+bool writeVocabularyFile(const QString &path, const VocabularyContent &content, const QDateTime &savedAtUtc)
+{
+    TLiteDB db(path);
+    Transaction transaction(db);
+    // Without the transaction the drops below would take effect one by one.
+    if (!transaction.begun())
+        return false;
+
+    db.RunQuery("DROP TABLE Data");
+    if (!db.RunQuery(vocabulary::CreateDataTable))
+        return false;
+    // One statement buffer for all rows, without a copy per text.
+    qsizetype activeCount = 0;
+    QByteArray sql;
+    QByteArray utf8;
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const auto appendLiteral = [&](const QString &text) {
+        utf8.resize(encoder.requiredSpace(text.size()));
+        const char *end = encoder.appendToBuffer(utf8.data(), text);
+        AppendTextToSqlLiteral(sql, QByteArrayView(utf8.constData(), end));
+    };
+    for (const VocabularyPair &pair : content.pairs) {
+        sql.truncate(0);
+        sql.append("INSERT INTO Data Values(");
+        appendLiteral(pair.text1);
+        sql.append(',');
+        appendLiteral(pair.text2);
+        sql.append(pair.active ? ",'1')" : ",'0')");
+        if (!db.RunQuery(sql))
+            return false;
+        if (pair.active)
+            ++activeCount;
+    }
+
+    db.RunQuery("DROP  Table Desc");
+    if (!db.RunQuery(vocabulary::CreateDescTable))
+        return false;
+    const QByteArrayList pieces = DescriptionPieces(content.description.description);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (!db.RunQuery(DescriptionPieceStatement(int(i + 1), pieces.at(i))))
+            return false;
+    }
+
+    // A failure of a single value does not end the save.
+    const VocabularyDescription &d = content.description;
+    db.RunQuery("INSERT INTO Desc Values('shortdesc'," + lit(d.shortDescription) + ")");
+    db.RunQuery("INSERT INTO Desc Values('count','" + number(content.pairs.size()) + "')");
+    db.RunQuery("INSERT INTO Desc Values('showcount','" + number(activeCount) + "')");
+    db.RunQuery("INSERT INTO Desc Values('author'," + lit(d.author) + ")");
+    db.RunQuery("INSERT INTO Desc Values('E-mail'," + lit(d.email) + ")");
+    db.RunQuery("INSERT INTO Desc Values('Url'," + lit(d.url) + ")");
+    db.RunQuery("INSERT INTO Desc Values('Version','1')");
+    db.RunQuery("INSERT INTO Desc Values('Date'," + TextToSqlLiteral(VocabularyDateText(savedAtUtc)) + ")");
+
+    return transaction.commit();
+}
+
+QString readVocabularyDescription(TSQLite &db)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= vocabulary::MaxDescriptionPieces; ++n) {
+        const std::optional<QByteArray> piece = firstValue(db, DescriptionValueQuery("Desc_" + QByteArray::number(n)));
+        if (!piece)
+            break;
+        bytes.append(*piece);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
+{
+    const std::optional<QByteArray> value = firstValue(db, DescriptionValueQuery(name));
+    if (!value)
+        return std::nullopt;
+    return QString::fromUtf8(SqlLiteralToText(*value));
+}
+
+QByteArray LearnedMarkStatement(const QByteArray &storedText1, const QByteArray &storedText2)
+{
+    return "UPDATE Data SET Active=0 WHERE Text1=" + PlainSqlLiteral(storedText1)
+           + " AND Text2=" + PlainSqlLiteral(storedText2);
+}
+
+QByteArray ShowCountStatement(int activeCount)
+{
+    return "UPDATE Desc SET value='" + QByteArray::number(activeCount) + "' WHERE Name='showcount'";
+}
+
+} // namespace store
