@@ -25,9 +25,11 @@ Name=${entry_name}
 Comment=${entry_comment}
 Exec=${exec}
 TryExec=${try_exec}
+Icon=${entry_icon}
 Terminal=false
 Categories=Education;Languages;
 ")
+
 file(MAKE_DIRECTORY "${entry_folder}")
 message(STATUS "Installing: ${entry_folder}/${entry_file}")
 file(WRITE "${entry_folder}/${entry_file}" "${content}")
