@@ -1,11 +1,11 @@
 # lexamore_add_desktop_entry(<target> FILE <name>.desktop NAME <title>
-#                            [COMMENT <text>] [ARGUMENTS <args>])
+#                            [COMMENT <text>] [ARGUMENTS <args>] [MIME_TYPE <type>])
 # Installs a desktop entry that starts the program of <target> from the
 # install folder, when that target exists. The entry is written at install time,
 # so that it names the prefix given to `cmake --install --prefix`. Its icon is
 # the program icon named like the entry (lexamore-panel.desktop: lexamore-panel).
 function(lexamore_add_desktop_entry target)
-    cmake_parse_arguments(ARG "" "FILE;NAME;COMMENT;ARGUMENTS" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "FILE;NAME;COMMENT;ARGUMENTS;MIME_TYPE" "" ${ARGN})
     if(NOT TARGET ${target})
         return()
     endif()
@@ -13,6 +13,7 @@ function(lexamore_add_desktop_entry target)
     install(CODE "
         set(entry_file \"${ARG_FILE}\")
         set(entry_icon \"${icon}\")
+        set(entry_mime_type \"${ARG_MIME_TYPE}\")
         set(entry_name \"${ARG_NAME}\")
         set(entry_comment \"${ARG_COMMENT}\")
         set(entry_arguments \"${ARG_ARGUMENTS}\")
@@ -39,3 +40,7 @@ foreach(icon IN LISTS LEXAMORE_PROGRAM_ICONS)
     install(FILES "${source}" DESTINATION "${LEXAMORE_INSTALL_DIR}/icons")
 endforeach()
 add_custom_target(lexamore_program_icons ALL DEPENDS ${icon_copies})
+
+# Vocabulary files open in the builder through a MIME type of our own.
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/mime/lexamore-vocabulary.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages")

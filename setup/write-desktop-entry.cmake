@@ -29,7 +29,9 @@ Icon=${entry_icon}
 Terminal=false
 Categories=Education;Languages;
 ")
-
+if(entry_mime_type)
+    string(APPEND content "MimeType=${entry_mime_type};\n")
+endif()
 file(MAKE_DIRECTORY "${entry_folder}")
 message(STATUS "Installing: ${entry_folder}/${entry_file}")
 file(WRITE "${entry_folder}/${entry_file}" "${content}")
