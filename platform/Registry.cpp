@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
 
@@ -54,68 +55,6 @@ QString sectionFor(const QString &keyPath)
     return QLatin1String(RootPrefix) + normalizedKey(keyPath);
 }
 
-// Desktop-entry Exec quoting of one argument, then string-value escaping.
-QString execLineFor(const QString &program)
-{
-    QString argument = program;
-    argument.replace(u'%', QStringLiteral("%%"));
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    bool needsQuotes = argument.isEmpty();
-    for (QChar c : std::as_const(argument))
-        needsQuotes = needsQuotes || reserved.contains(c);
-    if (needsQuotes) {
-        QString quoted = QStringLiteral("\"");
-        for (QChar c : std::as_const(argument)) {
-            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-                quoted += u'\\';
-            quoted += c;
-        }
-        argument = quoted + u'"';
-    }
-    QString escaped;
-    for (QChar c : std::as_const(argument)) {
-        switch (c.unicode()) {
-        case '\\': escaped += QStringLiteral("\\\\"); break;
-        case '\n': escaped += QStringLiteral("\\n"); break;
-        case '\t': escaped += QStringLiteral("\\t"); break;
-        case '\r': escaped += QStringLiteral("\\r"); break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
-QString programFromExecLine(const QString &line)
-{
-    QString value;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'\\' && i + 1 < line.size()) {
-            const QChar next = line[++i];
-            switch (next.unicode()) {
-            case 's': value += u' '; break;
-            case 'n': value += u'\n'; break;
-            case 't': value += u'\t'; break;
-            case 'r': value += u'\r'; break;
-            default: value += next;
-            }
-        } else {
-            value += line[i];
-        }
-    }
-    QString program;
-    if (value.startsWith(u'"')) {
-        for (qsizetype i = 1; i < value.size() && value[i] != u'"'; ++i) {
-            if (value[i] == u'\\' && i + 1 < value.size())
-                ++i;
-            program += value[i];
-        }
-    } else {
-        program = value.section(u' ', 0, 0);
-    }
-    program.replace(QStringLiteral("%%"), QStringLiteral("%"));
-    return program;
-}
-
 std::optional<QString> readAutostart()
 {
     QFile file(autostartFile());
@@ -125,7 +64,7 @@ std::optional<QString> readAutostart()
     for (QString line : lines) {
         line = line.trimmed();
         if (line.startsWith(QLatin1String("Exec=")))
-            return programFromExecLine(line.mid(5));
+            return platform::programFromDesktopExec(line.mid(5));
     }
     return std::nullopt;
 }
@@ -146,7 +85,7 @@ bool writeAutostart(const QString &value)
                                         "Name=Lexamore Tutor Background Panel\n"
                                         "Exec=%1\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(execLineFor(program));
+                             .arg(platform::desktopExecValue(program));
     out.write(text.toUtf8());
     return out.commit();
 }

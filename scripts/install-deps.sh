@@ -10,10 +10,10 @@ packages=(
     libjpeg62-turbo-dev
     libespeak-ng1 libespeak-ng-dev espeak-ng-data
     fonts-dejavu-core fonts-liberation2
-    xdg-utils
+    xdg-utils libqt6svg6
     libxcb1-dev libx11-dev libxcb-screensaver0-dev
     libsqlitecpp-dev
-    desktop-file-utils shared-mime-info
+    desktop-file-utils shared-mime-info libglib2.0-bin
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth xdotool x11-utils x11-xserver-utils trayer
     dbus-daemon

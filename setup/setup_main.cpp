@@ -25,6 +25,8 @@ int main(int argc, char **argv)
         out << "  wrote a starter config.ini\n";
     else if (report.configKept)
         out << "  kept the existing config.ini\n";
+    if (report.idleAutostartWritten)
+        out << "  the screen saver comes on when the computer is idle, from the next login\n";
     out.flush();
 
     QTextStream err(stderr);

@@ -25,9 +25,13 @@ Name=${entry_name}
 Comment=${entry_comment}
 Exec=${exec}
 TryExec=${try_exec}
+Icon=${entry_icon}
 Terminal=false
 Categories=Education;Languages;
 ")
+if(entry_mime_type)
+    string(APPEND content "MimeType=${entry_mime_type};\n")
+endif()
 file(MAKE_DIRECTORY "${entry_folder}")
 message(STATUS "Installing: ${entry_folder}/${entry_file}")
 file(WRITE "${entry_folder}/${entry_file}" "${content}")

@@ -2,6 +2,7 @@
 
 #include "screensaver/startup/RandomPick.h"
 #include "screensaver/run/SaverSpeech.h"
+#include "widgets/programicon/ProgramIcon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ TForm1::TForm1(const SaverContext &context)
     })
 {
     setWindowTitle(QStringLiteral("Lexamore Tutor Screen Saver"));
+    setWindowIcon(widgets::programIcon(QStringLiteral("lexamore-screensaver")));
     // Every pixel comes from the composed frame.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

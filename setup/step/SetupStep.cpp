@@ -1,5 +1,7 @@
 #include "setup/step/SetupStep.h"
 
+#include "setup/step/IdleAutostart.h"
+
 #include "platform/DirectoryListing.h"
 #include "platform/Registry.h"
 #include "store/settings/ActiveVocabularyList.h"
@@ -95,6 +97,11 @@ SetupReport runSetup(const SetupFolders &folders)
     if (!platform::writeRegistryString(QLatin1String(store::names::SaverKey),
                                        QLatin1String(store::names::DataPathValue), folders.installFolder))
         report.errors.append(QStringLiteral("Cannot write %1").arg(platform::registryFilePath()));
+
+    const AutostartResult autostart = writeIdleAutostart(folders.installFolder);
+    report.idleAutostartWritten = autostart == AutostartResult::Written;
+    if (autostart == AutostartResult::Failed)
+        report.errors.append(QStringLiteral("Cannot write %1").arg(idleAutostartPath()));
     return report;
 }
 

@@ -19,6 +19,7 @@ struct SetupReport
     QStringList kept;          // samples the user has already
     bool configWritten = false;   // a starter config.ini
     bool configKept = false;      // the user's config.ini was there
+    bool idleAutostartWritten = false;   // the screen saver on idle, from the next login
     QStringList errors;
     bool succeeded() const { return errors.isEmpty(); }
 };
@@ -32,7 +33,8 @@ inline constexpr char SampleFolder[] = "samples/";
 QStringList listVocabularyFiles(const QString &folder);
 
 // Creates the data folder and Voc/, copies every missing sample, writes a
-// starter config.ini when there is none, and writes DataPath.
+// starter config.ini when there is none, writes DataPath, and writes the
+// autostart entry of the screen saver on idle when there is none.
 SetupReport runSetup(const SetupFolders &folders);
 
 } // namespace setup

@@ -1,11 +1,13 @@
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,44 @@ TEST(SetupStep, SecondRunKeepsTheUsersFilesAndAddsOnlyWhatIsMissing)
     EXPECT_EQ(contentOf(install.configIni()), changedConfig);
     EXPECT_EQ(QFile::symLinkTarget(spanish), QStringLiteral("/nonexistent/elsewhere.lxdb"));
     EXPECT_EQ(contentOf(install.vocabulary(QStringLiteral("Basic.lxdb"))), QByteArray("basic sample"));
+}
+
+QString entryValue(const QByteArray &entry, const QByteArray &key)
+{
+    for (const QByteArray &line : entry.split('\n'))
+        if (line.startsWith(key + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1));
+    return {};
+}
+
+TEST(SetupStep, IdleAutostartEntryIsWrittenWhenMissingAndOtherwiseKept)
+{
+    TempEnvironment env;
+    const TestInstall install(env);
+    ASSERT_EQ(install.run().exitCode, 0);
+
+    const QString entryPath = env.configHome() + QStringLiteral("/autostart/lexamore-idle.desktop");
+    const QByteArray entry = contentOf(entryPath);
+    // The install folder has a blank in it: the Exec rules quote it.
+    EXPECT_EQ(platform::programFromDesktopExec(entryValue(entry, "Exec")),
+              install.folder + QStringLiteral("lexamore-idle"));
+    EXPECT_EQ(entryValue(entry, "TryExec"), install.folder + QStringLiteral("lexamore-idle"));
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral("desktop-file-validate"), {entryPath});
+    ASSERT_TRUE(validate.waitForFinished(20000));
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAll(), QByteArray()) << entry.constData();
+
+    // Turned off by the user (as desktops' start-up settings do): kept.
+    const QByteArray turnedOff = entry + "Hidden=true\n";
+    overwrite(entryPath, turnedOff);
+    ASSERT_EQ(install.run().exitCode, 0);
+    EXPECT_EQ(contentOf(entryPath), turnedOff);
+
+    ASSERT_TRUE(QFile::remove(entryPath));
+    ASSERT_EQ(install.run().exitCode, 0);
+    EXPECT_EQ(contentOf(entryPath), entry);
 }
 
 TEST(SetupStep, FailuresEndWithAnErrorAndWriteNoStarterList)
