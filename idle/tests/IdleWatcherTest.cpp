@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -82,6 +83,18 @@ QList<qint64> processesOf(const QString &program, const QString &home)
     return pids;
 }
 
+qint64 parentOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("PPid:"))
+            return line.mid(5).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 class IdleWatcherTest : public ::testing::Test
 {
 protected:
@@ -130,7 +143,14 @@ TEST_F(IdleWatcherTest, EveryIdlePeriodBringsTheSaverUpAndInputClosesIt)
         ASSERT_TRUE(waitFor(saverShown, 10000));
         // Not before the idle period has passed.
         EXPECT_GE(sinceInput.elapsed(), 1500);
-        EXPECT_EQ(processesOf(saver(), env.home()).size(), 1);
+        // One saver, started by the watcher (a child the saver forks for a
+        // moment also runs the saver's program, so only the watcher's count).
+        const QList<qint64> watchers = processesOf(watcher(), env.home());
+        ASSERT_EQ(watchers.size(), 1);
+        const QList<qint64> savers = processesOf(saver(), env.home());
+        EXPECT_EQ(std::count_if(savers.begin(), savers.end(),
+                                [&](qint64 pid) { return parentOf(pid) == watchers.first(); }),
+                  1);
         // Our saver instead of the server's blank screen, also once another
         // idle period has passed while it shows.
         EXPECT_FALSE(serverSaverOn());
