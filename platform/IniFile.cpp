@@ -1,10 +1,15 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -208,6 +213,51 @@ bool allDigits(QStringView text, int base)
     return !text.isEmpty();
 }
 
+// GetPrivateProfileString drops one pair of enclosing quotes, so that a value
+// may be written with blanks or a ";" at its ends.
+QString withoutEnclosingQuotes(const QString &value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// The writers' turn: an exclusive flock on a lock file beside the INI file,
+// held from the read to the replace. The INI file itself cannot carry the
+// lock, as the replace puts a new file in its place. Without a lock file (the
+// folder is missing or read-only) the write goes on and fails or succeeds as
+// it would alone.
+class WriterLock
+{
+public:
+    explicit WriterLock(const QString &iniPath)
+    {
+        const QFileInfo info(iniPath);
+        const QByteArray lockPath =
+            QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock"));
+        m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~WriterLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);   // releases the lock
+    }
+    WriterLock(const WriterLock &) = delete;
+    WriterLock &operator=(const WriterLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace
 
 IniFile::IniFile(QString path)
@@ -228,6 +278,13 @@ const QStringList &IniFile::lines() const
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    if (!hasKey(section, key))
+        return defaultValue;
+    return withoutEnclosingQuotes(readStoredString(section, key, QString()));
+}
+
+QString IniFile::readStoredString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const QStringList &text = lines();
     const Place place = locate(text, section, key);
@@ -323,6 +380,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     if (!isWritable(section, key, value))
         return false;
+    const WriterLock lock(m_path);
     FileLines lines = readFileLines(m_path);
     const Place place = locate(lines.text, section, key);
     if (place.keyLine >= 0) {
@@ -341,6 +399,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
 bool IniFile::removeKey(const QString &section, const QString &key)
 {
+    const WriterLock lock(m_path);
     FileLines lines = readFileLines(m_path);
     const Place place = locate(lines.text, section, key);
     if (place.keyLine < 0)

@@ -10,7 +10,10 @@
 // write with every other line of the file kept as it was. A missing file reads
 // as all defaults and is created by a write (its folder never is). A write
 // replaces the file atomically and reports failure to the caller, leaving the
-// old file intact.
+// old file intact. Writers of one file, in any process, take turns: each holds
+// an exclusive lock on a hidden lock file beside it (".<name>.lock") from its
+// read to its replace, so that no writer's key is lost to another's. Reads
+// take no lock: they see the old file or the new one, never a part.
 namespace platform {
 
 class IniFile
@@ -25,7 +28,12 @@ public:
     const QString &path() const { return m_path; }
 
     // A key present with an empty value reads as empty, not as the default.
+    // As the profile functions do, one pair of matching quotes ("..." or
+    // '...') around the whole value is dropped; writes store what they get.
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // The value exactly as it stands after the "=", blanks around it dropped
+    // (for files that are not profiles, such as the registry's).
+    QString readStoredString(const QString &section, const QString &key, const QString &defaultValue) const;
 
     // GetPrivateProfileInt: leading blanks skipped, an optional sign, then the
     // leading decimal digits ("12abc" = 12); a value with no digits reads as 0,

@@ -117,7 +117,8 @@ std::optional<QString> RegistryKey::readString(const QString &valueName) const
     const QString section = sectionFor(m_path);
     if (!file.hasKey(section, valueName))
         return std::nullopt;
-    return file.readString(section, valueName, QString());
+    // Registry values are stored as given: no profile quoting applies.
+    return file.readStoredString(section, valueName, QString());
 }
 
 QString readRegistryString(const QString &keyPath, const QString &valueName)

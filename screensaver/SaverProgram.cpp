@@ -22,7 +22,6 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
         return 0;
 
     SaverApplication application(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lexamore Tutor Screensaver"));
     try {
         return runSaverWindow(context);
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "tests/support/TempEnvironment.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -81,6 +82,44 @@ TEST_F(IniFileTest, ReadsStringsWithDefaults)
         EXPECT_EQ(ini.readString(row.section, row.key, QStringLiteral("<default>")),
                   QString::fromUtf8(row.expected));
     }
+}
+
+TEST_F(IniFileTest, OnePairOfEnclosingQuotesIsDropped)
+{
+    const IniFile ini(writeSample("[main]\n"
+                                  "Double=\"/home/me/My Pictures/\"\n"
+                                  "Single=  'Times New Roman'  \n"
+                                  "Padded=\"  blanks kept  \"\n"
+                                  "Empty=\"\"\n"
+                                  "Inner=\"say \"hi\" now\"\n"
+                                  "Twice=\"\"twice\"\"\n"
+                                  "Unmatched=\"open\n"
+                                  "Mixed=\"mixed'\n"
+                                  "Alone=\"\n"
+                                  "InnerOnly=a \"b\" c\n"
+                                  "Number=\"0x10\"\n"));
+    struct Row { const char *key, *expected; };
+    const Row rows[] = {
+        {"Double", "/home/me/My Pictures/"},
+        {"Single", "Times New Roman"},
+        {"Padded", "  blanks kept  "},
+        {"Empty", ""},
+        {"Inner", "say \"hi\" now"},
+        {"Twice", "\"twice\""},
+        {"Unmatched", "\"open"},
+        {"Mixed", "\"mixed'"},
+        {"Alone", "\""},
+        {"InnerOnly", "a \"b\" c"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(ini.readString(QStringLiteral("main"), row.key, QStringLiteral("<default>")),
+                  QString::fromUtf8(row.expected));
+    }
+    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("Number"), 0), 16);
+    // The stored form is still there for files that are not profiles.
+    EXPECT_EQ(ini.readStoredString(QStringLiteral("main"), QStringLiteral("Double"), QString()),
+              QStringLiteral("\"/home/me/My Pictures/\""));
 }
 
 TEST_F(IniFileTest, ReadsIntegersInBothForms)
@@ -270,6 +309,31 @@ TEST_F(IniFileTest, OneShotFunctionsSeeOtherWriters)
     EXPECT_EQ(platform::getProfileInt(path, QStringLiteral("other"), QStringLiteral("added"), 0), 9);
     EXPECT_EQ(platform::getProfileString(path, QStringLiteral("main"), QStringLiteral("name"), QString()),
               QStringLiteral("mine"));
+}
+
+TEST_F(IniFileTest, TwoProcessesWritingAtOnceKeepEveryKey)
+{
+    // Each write reads, changes and replaces the whole file: without turns,
+    // one process's replace drops the key the other has just written.
+    const QString path = writeSample("[main]\nKept=1\n");
+    constexpr int Count = 300;
+    QProcess first;
+    QProcess second;
+    first.start(QStringLiteral(INI_WRITER), {path, QStringLiteral("A"), QString::number(Count)});
+    second.start(QStringLiteral(INI_WRITER), {path, QStringLiteral("B"), QString::number(Count)});
+    for (QProcess *writer : {&first, &second}) {
+        ASSERT_TRUE(writer->waitForFinished(60000));
+        EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer->exitCode(), 0);
+    }
+    const IniFile ini(path);
+    int missing = 0;
+    for (const char *prefix : {"A", "B"}) {
+        for (int i = 1; i <= Count; ++i)
+            missing += ini.hasKey(QStringLiteral("main"), QLatin1String(prefix) + QString::number(i)) ? 0 : 1;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(ini.readString(QStringLiteral("main"), QStringLiteral("Kept"), QString()), QStringLiteral("1"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -29,13 +30,18 @@ public:
     // translation when there is no pair to show.
     static QString NoWordsMessage();
 
-    explicit SaverVocabulary(RandomPick random);
+    // How long the saver's own writes (a learned mark, the count at the close)
+    // wait for another program's lock on the file, as the store's writer does.
+    static constexpr std::chrono::milliseconds WriteWait{5000};
+
+    explicit SaverVocabulary(RandomPick random, std::chrono::milliseconds writeWait = WriteWait);
     ~SaverVocabulary();
     SaverVocabulary(const SaverVocabulary &) = delete;
     SaverVocabulary &operator=(const SaverVocabulary &) = delete;
 
-    // Opens the file and reads its active pairs; a file that cannot be opened
-    // or read, or has no active pair, leaves NoWords set.
+    // Opens the file, marks learned in one statement every active row with an
+    // empty side (NULL counts as empty), and reads the active pairs. A file
+    // that cannot be opened or read, or has no active pair, leaves NoWords set.
     void open(const QString &vocabularyPath);
 
     // Draws the next pair at random, the one just shown included. A pair with
@@ -45,11 +51,12 @@ public:
     void drawPair();
 
     // The pair on show was learned: it is marked so in the file, and every
-    // equal pair leaves the list (the mark covers them all). Nothing happens
-    // while NoWords is set.
-    void learnCurrent();
+    // equal pair leaves the list (the mark covers them all). A mark that
+    // cannot be written, even after waiting for another program's lock, keeps
+    // the pair: false then, and also while NoWords is set.
+    bool learnCurrent();
 
-    // The count of pairs left goes into the file's showcount, unless the
+    // The count of the file's active pairs goes into its showcount, unless the
     // vocabulary had no active pair at the start; then the file is closed.
     void close();
 
@@ -60,16 +67,29 @@ public:
     const QByteArrayList &Rows() const { return m_rows; }
 
 private:
-    // Marks the pair of the line learned in the file and drops every equal line
-    // (a copy: the line may be one of Rows).
-    void deactivate(QByteArray line);
+    // The statement on the file; a write that waits meets another program's
+    // lock with up to writeWait of retries, any other fails at once. True
+    // when it succeeded.
+    bool write(const QByteArray &sql, bool wait);
+    // The one statement that marks learned every active row with an empty side.
+    bool markEmptySides();
+    // Drops every equal line (a copy: the line may be one of Rows); the pairs
+    // the file still holds active are counted in m_activeDropped.
+    void drop(QByteArray line, bool marked);
+    // A pair that cannot be shown: marked learned in the file without waiting
+    // (the saver is looking for a pair to show), then dropped.
+    void dropUnshowable(const QByteArray &line);
 
     RandomPick m_random;
+    std::chrono::milliseconds m_writeWait;
     std::unique_ptr<store::TSQLite> m_db;
     QByteArrayList m_rows;
     int m_rowIndex = -1;
     bool m_noWords = true;
     bool m_hadPairsAtStart = false;
+    bool m_emptySidesMarked = false;
+    // Lines dropped from the run whose rows the file still holds active.
+    QByteArrayList m_activeDropped;
     QString m_wordText;
     QString m_transText;
 };

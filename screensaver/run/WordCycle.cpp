@@ -98,9 +98,10 @@ WordCycle::KeyAnswer WordCycle::FormKeyDown(int key)
 
 void WordCycle::learnWord()
 {
-    if (m_vocabulary.NoWords())
+    // A mark the file did not take keeps the pair on show: moving on would
+    // claim it learned.
+    if (!m_vocabulary.learnCurrent())
         return;
-    m_vocabulary.learnCurrent();
     m_speech.silenceLearned();
     m_animation.restartWithNextPair();
 }

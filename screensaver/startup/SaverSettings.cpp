@@ -70,7 +70,9 @@ void SaverSettings::ReadSettings()
 
     const store::SaverConfig config = store::readSaverConfig(configFile());
     // Computed wide: a huge value must not overflow into a negative interval.
-    WaitInterval = int(std::clamp<qint64>(qint64(config.waitInterval) * 1000, INT_MIN, INT_MAX));
+    // A hand-edited value under 1 would stop the timer on the first pair for
+    // good: it counts as 1, the least the Configurator offers.
+    WaitInterval = int(std::clamp<qint64>(qint64(config.waitInterval) * 1000, 1000, INT_MAX));
     SayText = config.sayText;
     PickVocabulary(config.activeBDList);
     CurVoice = config.curVoice;

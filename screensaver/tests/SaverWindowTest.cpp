@@ -7,8 +7,11 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "store/vocabulary/tests/HelperProcess.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -88,6 +92,29 @@ QByteArray xdotoolOutput(const QStringList &arguments)
     return process.readAllStandardOutput().trimmed();
 }
 
+// The title window managers show: _NET_WM_NAME, in UTF-8.
+QString windowTitle(quint32 window)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const auto atom = [connection](const char *name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t netWmName = atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 1024), nullptr),
+        &std::free);
+    QString title;
+    if (reply)
+        title = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                  xcb_get_property_value_length(reply.get()));
+    xcb_disconnect(connection);
+    return title;
+}
+
 quint32 rootWindow()
 {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
@@ -107,13 +134,14 @@ protected:
         env.writeFile(QStringLiteral("config/lexamore/registry.ini"),
                       "[HKEY_CURRENT_USER\\software\\LexamoreSS]\nDataPath=" + builtProgramFolder().toUtf8()
                           + "/\n");
-        const QString pictures = env.root() + QStringLiteral("/pictures");
-        env.writeFile(QStringLiteral("pictures/folder.jpg/inside"), "a folder named like a picture");
+        // A folder with a blank, quoted by hand.
+        const QString pictures = env.root() + QStringLiteral("/My Pictures");
+        env.writeFile(QStringLiteral("My Pictures/folder.jpg/inside"), "a folder named like a picture");
         ASSERT_TRUE(saver::test::writeJpeg(pictures + QStringLiteral("/halves.jpg"),
                                            saver::test::halvesPicture({640, 360})));
         env.writeFile(QStringLiteral("data/Lexamore/themes.ini"),
-                      "[main]\nShowPict=1\nChangePictAfter=0\nPathToPic=" + pictures.toUtf8()
-                          + "\nUseSchemeMode=0\nCurScheme=test\n"
+                      "[main]\nShowPict=1\nChangePictAfter=0\nPathToPic=\"" + pictures.toUtf8()
+                          + "\"\nUseSchemeMode=0\nCurScheme=test\n"
                             "[test]\nAlfa=200\nScreenColor=0\nBgColor1=16777215\nBgColor2=65535\n"
                             "TextColor1=8388608\nTextColor2=128\n");
         // Any value but 0 asks for speech; a run that set it up writes back 1.
@@ -133,6 +161,47 @@ protected:
     }
 
     QString vocabularyPath() const { return dataFolder + QStringLiteral("Voc/Test.lxdb"); }
+
+    // The rows of a one-column query on the vocabulary, as stored.
+    QByteArrayList column(const QByteArray &sql)
+    {
+        store::TSQLite db(vocabularyPath(), store::TSQLite::OpenMode::ReadOnly);
+        QByteArrayList lines;
+        if (!db.RunQueryBytes(sql, &lines) && !lines.isEmpty())
+            lines.removeFirst();
+        return lines;
+    }
+
+    void startSaver(const QProcessEnvironment &environment)
+    {
+        saver.setProcessEnvironment(environment);
+        saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        saver.start(builtProgramFolder() + QStringLiteral("/Lexamore_Tutor_Screensaver"), {QStringLiteral("/s")});
+        ASSERT_TRUE(saver.waitForStarted(5000));
+    }
+
+    // Without speech: no engine library.
+    QProcessEnvironment silentEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LEXAMORE_ESPEAK_LIBRARY"), env.root() + QStringLiteral("/none.so"));
+        return environment;
+    }
+
+    // The word box at rest over the picture's red half.
+    static bool wordBoxOnShow()
+    {
+        const QImage shot = grabScreen();
+        return !shot.isNull() && near(shot.pixel(wordBoxMargin()), qRgb(255, 200, 200));
+    }
+
+    void closeWithEscape()
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        ASSERT_TRUE(saver.waitForFinished(5000));
+        EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(saver.exitCode(), 0);
+    }
 
     QByteArray activeFlag()
     {
@@ -280,4 +349,90 @@ TEST_F(SaverWindowTest, TheSetUpsMessageBoxesTakeInputAndTheMessageIsShownAfterT
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(saver.waitForFinished(5000));
     EXPECT_EQ(saver.exitCode(), 0);
+}
+
+TEST_F(SaverWindowTest, TenThousandPairsWithoutASideAreMarkedAtOnceAndTheWindowComesAtOnce)
+{
+    // From the start to the window on screen, then on to the first pair and
+    // closed again.
+    const auto windowAfterMs = [this]() -> qint64 {
+        QElapsedTimer timer;
+        timer.start();
+        startSaver(silentEnvironment());
+        QByteArray window;
+        const bool found = waitFor(
+            [&] {
+                window = xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("^Lexamore Tutor Screen Saver")});
+                return !window.isEmpty();
+            },
+            15000);
+        const qint64 elapsed = timer.elapsed();
+        // The caption alone, nothing joined to it.
+        EXPECT_EQ(windowTitle(window.toUInt()), QStringLiteral("Lexamore Tutor Screen Saver"));
+        EXPECT_TRUE(waitFor(wordBoxOnShow, 10000));
+        closeWithEscape();
+        return found ? elapsed : -1;
+    };
+    // The start of this machine, now, with the one good pair alone.
+    const qint64 ordinary = windowAfterMs();
+    ASSERT_GE(ordinary, 0);
+    {
+        // Around it: empty translations, NULL translations, NULL words.
+        store::TSQLite db(vocabularyPath());
+        ASSERT_FALSE(db.RunQuery("BEGIN"));
+        for (int i = 0; i < 10000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            const QByteArray values = i % 3 == 0   ? "'word " + n + "', ''"
+                                      : i % 3 == 1 ? "'word " + n + "', NULL"
+                                                   : "NULL, 'translation " + n + "'";
+            ASSERT_FALSE(db.RunQuery("INSERT INTO Data VALUES(" + values + ", '1')"));
+        }
+        ASSERT_FALSE(db.RunQuery("COMMIT"));
+    }
+    const qint64 crowded = windowAfterMs();
+    ASSERT_GE(crowded, 0);
+    EXPECT_LT(crowded, ordinary + 1000) << "the window came late: " << crowded << " ms against " << ordinary;
+
+    EXPECT_EQ(column("SELECT Text1 || '/' || Text2 FROM Data WHERE Active=1"), QByteArrayList{"alpha/beta"});
+    EXPECT_EQ(column("SELECT count(*) FROM Data WHERE Active=0"), QByteArrayList{"10000"});
+    EXPECT_EQ(column("SELECT Value FROM Desc WHERE Name='showcount'"), QByteArrayList{"1"});
+}
+
+TEST_F(SaverWindowTest, F8BehindAnotherProgramsTwoSecondLockLands)
+{
+    startSaver(silentEnvironment());
+    ASSERT_TRUE(waitFor(wordBoxOnShow, 10000));
+    HelperProcess saving;
+    ASSERT_TRUE(saving.startAndWaitFor(QStringLiteral(LOCK_HOLDER),
+                                       {vocabularyPath(), QStringLiteral("exclusive"), QStringLiteral("2000")},
+                                       "locked"));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F8")}));
+    ASSERT_TRUE(saving.process.waitForFinished(5000));
+    EXPECT_TRUE(waitFor([&] { return activeFlag() == "0"; }, 6000)) << "the learned mark was lost";
+    closeWithEscape();
+    EXPECT_EQ(column("SELECT Value FROM Desc WHERE Name='showcount'"), QByteArrayList{"0"});
+}
+
+TEST_F(SaverWindowTest, WaitIntervalZeroMovesOnAndAnEngineWithoutVoicesKeepsSpeechOn)
+{
+    env.writeFile(QStringLiteral("data/Lexamore/config.ini"),
+                  "[main]\nActiveBDList=;\\Test;\nWaitInterval=0\nSayText=7\n");
+    // espeak-ng's data without any voice: the engine starts and lists none.
+    const QString voiceless = env.root() + QStringLiteral("/voiceless/espeak-ng-data/");
+    QDir().mkpath(voiceless);
+    for (const char *name : {"phontab", "phonindex", "phondata", "intonations"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ESPEAK_DATA_DIR "/") + QLatin1String(name), voiceless + QLatin1String(name)));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), env.root() + QStringLiteral("/voiceless"));
+    environment.insert(QStringLiteral("LEXAMORE_SPEECH_OUTPUT"), QStringLiteral("memory"));
+    startSaver(environment);
+
+    ASSERT_TRUE(waitFor(wordBoxOnShow, 10000));
+    // A stopped timer would keep the pair there for good; the least wait is a second.
+    EXPECT_TRUE(waitFor([] { return !wordBoxOnShow(); }, 8000)) << "the first pair never left";
+    closeWithEscape();
+    QFile config(dataFolder + QStringLiteral("config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(config.readAll().contains("SayText=1\n"));
 }

@@ -2,6 +2,10 @@
 
 #include "store/folders/DataFolders.h"
 
+#include "platform/DirectoryListing.h"
+
+#include <QFileInfo>
+
 namespace store {
 
 namespace {
@@ -46,7 +50,17 @@ QString vocabularyFilePath(const QString &dataFolder, const QString &entry)
 {
     QString below = entry;
     below.replace(u'\\', u'/');
-    return dataFolder + QStringLiteral("Voc") + below + QLatin1String(names::VocabularyExtension);
+    const QString extension = QLatin1String(names::VocabularyExtension);
+    const QString path = dataFolder + QStringLiteral("Voc") + below + extension;
+    if (QFileInfo::exists(path))
+        return path;
+    const QFileInfo wanted(path);
+    const QString base = wanted.fileName().chopped(extension.size());
+    for (const platform::DirectoryEntry &file : platform::listDirectory(wanted.path(), u'*' + extension)) {
+        if (!file.isFolder && file.name.size() == base.size() + extension.size() && file.name.startsWith(base))
+            return wanted.path() + u'/' + file.name;
+    }
+    return path;
 }
 
 QString activeEntryName(const QString &entry)

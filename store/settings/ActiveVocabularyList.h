@@ -43,6 +43,11 @@ QStringList splitActiveList(const QString &list);
 
 // DataFolder + "Voc" + entry + ".lxdb", the entry's backslashes made into '/'.
 // `dataFolder` ends in '/'; the entry supplies the separator after "Voc".
+// The scans list "Words.LXDB" as a vocabulary, as Windows does, so the
+// extension is found without regard to case: when no file ends in ".lxdb"
+// exactly, the first file of the folder (in listing order) with the entry's
+// name, in its own case, and the extension in any case is the one. With none
+// the path ends in ".lxdb".
 QString vocabularyFilePath(const QString &dataFolder, const QString &entry);
 
 // The text after the entry's last backslash: the name the panel's vocabulary

@@ -236,7 +236,9 @@ std::unique_ptr<SpeechEnumerator> SpeechEnumerator::create(const SpeechSetup &se
 {
     Espeak &espeak = Espeak::instance();
     const std::lock_guard lock(espeak.mutex);
-    if (!espeak.start(setup) || espeak.voiceNames().isEmpty())
+    // An engine that lists no voice is still an engine: its callers tell "no
+    // voice" from "no engine" (the list is empty, and no position selects).
+    if (!espeak.start(setup))
         return nullptr;
     return std::unique_ptr<SpeechEnumerator>(new SpeechEnumerator(espeak.voiceNames(), espeak.voiceIdentifiers()));
 }

@@ -43,8 +43,9 @@ class SpeechEngine;
 class SpeechEnumerator
 {
 public:
-    // None when the library cannot be loaded, lacks an entry point, fails to
-    // initialise or has no voice: that is "no speech engine" for every caller.
+    // None when the library cannot be loaded, lacks an entry point or fails
+    // to initialise: that is "no speech engine" for every caller. An engine
+    // without any voice gives an enumerator with an empty list.
     static std::unique_ptr<SpeechEnumerator> create(const SpeechSetup &setup = defaultSpeechSetup());
 
     // The voices' mode names in espeak-ng's order; every enumerator of a run

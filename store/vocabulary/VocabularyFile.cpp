@@ -176,8 +176,14 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
 
 QByteArray LearnedMarkStatement(const QByteArray &storedText1, const QByteArray &storedText2)
 {
-    return "UPDATE Data SET Active=0 WHERE Text1=" + PlainSqlLiteral(storedText1)
-           + " AND Text2=" + PlainSqlLiteral(storedText2);
+    // A NULL side comes back as an empty text, and "=" never matches NULL: an
+    // empty side matches both, so that the row read is the row marked.
+    const auto side = [](const QByteArray &column, const QByteArray &stored) -> QByteArray {
+        if (stored.isEmpty())
+            return "(" + column + " IS NULL OR " + column + "='')";
+        return column + "=" + PlainSqlLiteral(stored);
+    };
+    return "UPDATE Data SET Active=0 WHERE " + side("Text1", storedText1) + " AND " + side("Text2", storedText2);
 }
 
 QByteArray ShowCountStatement(int activeCount)

@@ -73,7 +73,8 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
 
 // The in-place changes of the screen saver and the panel. The texts are the
 // stored bytes as read; they are placed with their apostrophes doubled and
-// nothing else changed, so that the comparison finds the stored value.
+// nothing else changed, so that the comparison finds the stored value. An
+// empty text also matches a NULL side, which reads as empty.
 QByteArray LearnedMarkStatement(const QByteArray &storedText1, const QByteArray &storedText2);
 QByteArray ShowCountStatement(int activeCount);
 

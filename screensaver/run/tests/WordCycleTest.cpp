@@ -1,5 +1,6 @@
 #include "screensaver/run/tests/CycleFixture.h"
 
+#include "store/vocabulary/tests/HelperProcess.h"
 #include "tests/jpeg/TestJpeg.h"
 
 #include <QDir>
@@ -25,8 +26,9 @@ TEST_F(CycleFixture, PairsWithAnEmptyOrUndecodableSideAreMarkedLearnedAndNeverSh
     // A cut two-byte sequence, and a four-byte one that is whole.
     execute("INSERT INTO Data VALUES(CAST(X'6361C3' AS TEXT), 'cut', '1')");
     execute("INSERT INTO Data VALUES(CAST(X'F09F9880' AS TEXT) || ' smile', 'grin', '1')");
-    // The entry kind, then the pairs: the first twice, then the fourth of what is left twice.
-    draws = {0, 0, 0, 1, 1};
+    // The empty sides were marked before the pairs were read. The entry kind,
+    // then the pairs: the cut one, then the last of what is left.
+    draws = {0, 1, 1};
     WordCycle &c = start();
 
     EXPECT_EQ(c.vocabulary().WordText(), QString::fromUtf8("\xf0\x9f\x98\x80 smile"));
@@ -41,6 +43,123 @@ TEST_F(CycleFixture, PairsWithAnEmptyOrUndecodableSideAreMarkedLearnedAndNeverSh
     ASSERT_EQ(speechLog.spoken().size(), 1u);
     EXPECT_TRUE(speechLog.spoken().front().startsWith(QString::fromUtf8("\xf0\x9f\x98\x80 smile.")));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CycleFixture, EmptyAndNullSidesAreMarkedInOneGoAndTheCountMatchesTheFile)
+{
+    writeVocabulary({pair("good", "gut"), pair("", "", false), pair("", "kein Wort")});
+    execute("INSERT INTO Data VALUES('no translation', NULL, '1')");
+    execute("INSERT INTO Data VALUES(NULL, 'no word', 1)");
+    execute("INSERT INTO Data VALUES(NULL, NULL, '1')");
+    execute("INSERT INTO Data VALUES('good', 'gut', '1')");
+    WordCycle &c = start();
+
+    // Read once, after the mark: only the good pairs come in.
+    EXPECT_EQ(c.vocabulary().Rows(), (QByteArrayList{"good,gut", "good,gut"}));
+    EXPECT_EQ(c.vocabulary().WordText(), QStringLiteral("good"));
+    EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"good", "gut", "1"},
+                                                    {"", "", "0"},
+                                                    {"", "kein Wort", "0"},
+                                                    {"no translation", "", "0"},
+                                                    {"", "no word", "0"},
+                                                    {"", "", "0"},
+                                                    {"good", "gut", "1"}}));
+    c.FormClose();
+    EXPECT_EQ(storedShowCount(), QStringLiteral("2"));
+}
+
+TEST_F(CycleFixture, AMarkTheFileDoesNotTakeKeepsThePairOnShow)
+{
+    writeVocabulary({pair("one", "eins"), pair("two", "zwei")});
+    WordCycle &c = start();
+    tickUntilOnShow();
+    // The file changed under the saver: no table to mark the pair in.
+    execute("ALTER TABLE Data RENAME TO Gone");
+
+    EXPECT_EQ(c.FormKeyDown(Qt::Key_F8), WordCycle::KeyAnswer::Handled);
+    EXPECT_EQ(c.vocabulary().Rows().size(), 2);
+    EXPECT_EQ(c.vocabulary().WordText(), QStringLiteral("one"));
+    EXPECT_EQ(c.animation().animState(), AnimState::OnShow);
+    EXPECT_FALSE(c.transLayer().paintRect().isEmpty());
+}
+
+TEST_F(CycleFixture, TheSaversWritesWaitForAnotherProgramsLockButNotForever)
+{
+    writeVocabulary({pair("one", "eins"), pair("two", "zwei")});
+    const QString holder = QStringLiteral(LOCK_HOLDER);
+    const auto first = [](int) { return 0; };
+    SaverVocabulary patient(first, std::chrono::milliseconds(4000));
+    patient.open(vocabularyPath());
+    patient.drawPair();
+    {
+        // Another program in the middle of its save, for a second.
+        HelperProcess saving;
+        ASSERT_TRUE(saving.startAndWaitFor(holder, {vocabularyPath(), QStringLiteral("reserved"), QStringLiteral("1000")},
+                                           "locked"));
+        EXPECT_TRUE(patient.learnCurrent());
+        ASSERT_TRUE(saving.process.waitForFinished(5000));
+    }
+    EXPECT_EQ(patient.Rows(), QByteArrayList{"two,zwei"});
+
+    SaverVocabulary impatient(first, std::chrono::milliseconds(200));
+    impatient.open(vocabularyPath());
+    impatient.drawPair();
+    {
+        HelperProcess saving;
+        ASSERT_TRUE(saving.startAndWaitFor(holder, {vocabularyPath(), QStringLiteral("exclusive"), QStringLiteral("3000")},
+                                           "locked"));
+        EXPECT_FALSE(impatient.learnCurrent());
+        EXPECT_EQ(impatient.Rows(), QByteArrayList{"two,zwei"});
+        EXPECT_EQ(impatient.WordText(), QStringLiteral("two"));
+    }
+    impatient.close();
+    EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"one", "eins", "0"}, {"two", "zwei", "1"}}));
+    // The count at the close waits as well.
+    {
+        HelperProcess saving;
+        ASSERT_TRUE(saving.startAndWaitFor(holder, {vocabularyPath(), QStringLiteral("reserved"), QStringLiteral("1000")},
+                                           "locked"));
+        patient.close();
+        ASSERT_TRUE(saving.process.waitForFinished(5000));
+    }
+    EXPECT_EQ(storedShowCount(), QStringLiteral("1"));
+}
+
+TEST_F(CycleFixture, EmptySidesMetUnderALockAreMarkedLaterOrStillCounted)
+{
+    const QString holder = QStringLiteral(LOCK_HOLDER);
+    const auto first = [](int) { return 0; };
+    for (const bool releasedBeforeTheDraw : {false, true}) {
+        SCOPED_TRACE(releasedBeforeTheDraw);
+        writeVocabulary({pair("", "no word"), pair("no translation", ""), pair("good", "gut")});
+        SaverVocabulary vocabulary(first, std::chrono::milliseconds(3000));
+        {
+            // Another program in the middle of its save while the saver starts:
+            // the pairs can be read, the mark at the start fails.
+            HelperProcess saving;
+            ASSERT_TRUE(saving.startAndWaitFor(holder, {vocabularyPath(), QStringLiteral("reserved"),
+                                                        QStringLiteral("700")}, "locked"));
+            vocabulary.open(vocabularyPath());
+            ASSERT_EQ(vocabulary.Rows().size(), 3);
+            if (releasedBeforeTheDraw) {
+                ASSERT_TRUE(saving.process.waitForFinished(5000));
+                vocabulary.drawPair();
+            } else {
+                vocabulary.drawPair();
+                ASSERT_TRUE(saving.process.waitForFinished(5000));
+            }
+        }
+        EXPECT_EQ(vocabulary.WordText(), QStringLiteral("good"));
+        EXPECT_EQ(vocabulary.Rows(), QByteArrayList{"good,gut"});
+        vocabulary.close();
+        // Marked in one statement once the file was free; otherwise still
+        // active there, and so in the count.
+        const QByteArray dropped = releasedBeforeTheDraw ? "0" : "1";
+        EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"", "no word", dropped},
+                                                        {"no translation", "", dropped},
+                                                        {"good", "gut", "1"}}));
+        EXPECT_EQ(storedShowCount(), releasedBeforeTheDraw ? QStringLiteral("1") : QStringLiteral("3"));
+    }
 }
 
 TEST_F(CycleFixture, TheLastPairDroppedForAnEmptySideShowsTheMessage)

@@ -95,6 +95,7 @@ TEST_F(SaverSettingsTest, Pictures)
     for (const char *name : {"b.JPG", "a.jpg", "C.Jpg", ".hidden.jpg", "notes.txt", "d.jpeg", "album.jpg/inner.jpg"})
         makeFile(QStringLiteral("pics/") + QLatin1String(name));
     makeFile(QStringLiteral("one/only.jpg"));
+    makeFile(QStringLiteral("my pics/only.jpg"));
     makeFile(QStringLiteral("one/other.png"));
     makeFile(QStringLiteral("install/pictures/sea.jpg"));
     makeFile(QStringLiteral("install/pictures/hills.jpg"));
@@ -117,6 +118,7 @@ TEST_F(SaverSettingsTest, Pictures)
          {".hidden.jpg", "a.jpg", "album.jpg", "b.JPG", "C.Jpg"}, 1},
         {"default folder", "ShowPict=1\nChangePictAfter=0x3", true, 3, {"hills.jpg", "sea.jpg"}, 1},
         {"relative folder", "PathToPic=pics", false, 0, {}, 1},
+        {"quoted folder with a blank", "ChangePictAfter=5\nPathToPic=\"$ROOT/my pics\"", true, 0, {"only.jpg"}, 1},
     };
     QDir().mkpath(env.root() + QStringLiteral("/empty"));
     for (const auto &row : rows) {
@@ -207,10 +209,15 @@ TEST_F(SaverSettingsTest, ConfigValues)
         const char *font2;
     } rows[] = {
         {"WaitInterval=5\nSayText=1\nCurVoice=en-gb\nFont1=Arial\nFont2=Tahoma", 5000, 1, "en-gb", "Arial", "Tahoma"},
-        {"WaitInterval=0\nSayText=7", 0, 7, "", "Verdana", "Verdana"},
+        // Under 1 would stop the timer for good: the least offered value.
+        {"WaitInterval=0\nSayText=7", 1000, 7, "", "Verdana", "Verdana"},
+        {"WaitInterval=-3", 1000, 0, "", "Verdana", "Verdana"},
         {"WaitInterval=abc\nSayText=x\nFont1=\nFont2=", 2000, 0, "", "", ""},
         {"WaitInterval=99999999", INT_MAX, 0, "", "Verdana", "Verdana"},
-        {"WaitInterval=-99999999", INT_MIN, 0, "", "Verdana", "Verdana"},
+        {"WaitInterval=-99999999", 1000, 0, "", "Verdana", "Verdana"},
+        // Quoted as a hand-edited profile may be.
+        {"WaitInterval=\"3\"\nCurVoice='en-gb'\nFont1=\"DejaVu Sans\"\nFont2=\"Liberation Serif", 3000, 0,
+         "en-gb", "DejaVu Sans", "\"Liberation Serif"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.main);

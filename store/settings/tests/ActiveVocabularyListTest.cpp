@@ -1,5 +1,7 @@
 #include "store/settings/ActiveVocabularyList.h"
 
+#include "tests/support/TempEnvironment.h"
+
 #include <gtest/gtest.h>
 
 using namespace store;
@@ -133,5 +135,30 @@ TEST(ActiveVocabularyList, EntryPathAndName)
         SCOPED_TRACE(row.entry.toStdString());
         EXPECT_EQ(vocabularyFilePath(QStringLiteral("/home/u/.local/share/Lexamore/"), row.entry), row.path);
         EXPECT_EQ(activeEntryName(row.entry), row.name);
+    }
+}
+
+TEST(ActiveVocabularyList, TheExtensionIsFoundWithoutRegardToCase)
+{
+    TempEnvironment env;
+    const QString data = env.root() + QStringLiteral("/data/");
+    for (const char *file : {"Voc/Upper.LXDB", "Voc/Sub Folder/Mixed.LxDb", "Voc/Exact.LXDB", "Voc/Exact.lxdb",
+                             "Voc/other case.LXDB", "Voc/Folder.LXDB/inside", "Voc/a.b.LXDB"})
+        env.writeFile(QStringLiteral("data/") + QString::fromUtf8(file), "x");
+    struct Row { const char *entry, *path; };
+    const Row rows[] = {
+        {"\\Upper", "Voc/Upper.LXDB"},
+        {"\\Sub Folder\\Mixed", "Voc/Sub Folder/Mixed.LxDb"},
+        {"\\Exact", "Voc/Exact.lxdb"},
+        // The name itself keeps its case, and a folder is no vocabulary.
+        {"\\Other Case", "Voc/Other Case.lxdb"},
+        {"\\Folder", "Voc/Folder.lxdb"},
+        {"\\a.b", "Voc/a.b.LXDB"},
+        {"\\Missing", "Voc/Missing.lxdb"},
+        {"\\No Folder\\Upper", "Voc/No Folder/Upper.lxdb"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.entry);
+        EXPECT_EQ(vocabularyFilePath(data, QString::fromUtf8(row.entry)), data + QString::fromUtf8(row.path));
     }
 }

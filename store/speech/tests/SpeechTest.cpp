@@ -3,10 +3,13 @@
 #include "store/speech/Speech.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace store;
@@ -205,4 +208,23 @@ TEST(SpeechWithoutEngine, EnvironmentCanPointTheLibraryElsewhere)
     EXPECT_EQ(setup.output, SpeechOutput::Memory);
     EXPECT_FALSE(SpeechEnumerator::create(setup));
     EXPECT_EQ(defaultSpeechSetup().libraryName, QString::fromLatin1(EspeakLibrary));
+}
+
+TEST(SpeechWithoutVoicesDeathTest, AnEngineThatListsNoVoiceIsStillAnEngine)
+{
+    // espeak-ng starts once per process: the check runs in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempEnvironment env;
+    const QString data = env.root() + QStringLiteral("/espeak-ng-data/");
+    QDir().mkpath(data);
+    for (const char *name : {"phontab", "phonindex", "phondata", "intonations"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ESPEAK_DATA_DIR "/") + QLatin1String(name), data + QLatin1String(name)));
+    SpeechSetup setup = memorySetup();
+    setup.dataPath = env.root();
+    EXPECT_EXIT(
+        {
+            const std::unique_ptr<SpeechEnumerator> enumerator = SpeechEnumerator::create(setup);
+            std::exit(enumerator && enumerator->modeNames().isEmpty() && !enumerator->select(0) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

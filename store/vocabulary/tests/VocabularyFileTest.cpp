@@ -253,3 +253,22 @@ TEST_F(VocabularyFileTest, LearnedMarkFindsAWordWithAnApostropheAndShowCountIsUp
     EXPECT_FALSE(db.RunQuery(ShowCountStatement(2)));
     EXPECT_EQ(readDescriptionValue(db, "showcount"), QStringLiteral("2"));
 }
+
+TEST_F(VocabularyFileTest, LearnedMarkOfAnEmptySideAlsoFindsNull)
+{
+    VocabularyContent content;
+    content.pairs = {{"word", "", true}, {"", "", true}, {"word", "Wort", true}};
+    ASSERT_TRUE(writeVocabularyFile(file, content));
+    TSQLite db(file);
+    ASSERT_FALSE(db.RunQuery("INSERT INTO Data VALUES('word', NULL, '1')"));
+    ASSERT_FALSE(db.RunQuery("INSERT INTO Data VALUES(NULL, NULL, '1')"));
+    ASSERT_FALSE(db.RunQuery("INSERT INTO Data VALUES(NULL, 'Wort', '1')"));
+
+    // Each pair as the reader hands it on: a NULL side as an empty text.
+    EXPECT_FALSE(db.RunQuery(LearnedMarkStatement("word", "")));
+    EXPECT_EQ(db.ChangeCount, 2);
+    EXPECT_FALSE(db.RunQuery(LearnedMarkStatement("", "")));
+    EXPECT_EQ(db.ChangeCount, 2);
+    EXPECT_EQ(raw::query(file, "SELECT Active FROM Data ORDER BY rowid"),
+              (raw::Rows{{"0"}, {"0"}, {"1"}, {"0"}, {"0"}, {"1"}}));
+}
