@@ -97,17 +97,26 @@ QByteArray VocabularyDateText(const QDateTime &moment)
            + QByteArray::number(date.year());
 }
 
-bool writeVocabularyFile(const QString &path, const VocabularyContent &content, const QDateTime &savedAtUtc)
+VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyContent &content,
+                                        const QDateTime &savedAtUtc)
 {
+    using Step = VocabularySaveReport::Step;
+    VocabularySaveReport report;
+    const auto fail = [&report](Step step, const QByteArray &statement) {
+        report.failedStep = step;
+        report.failedStatement = statement;
+        return report;
+    };
+
     TLiteDB db(path);
     Transaction transaction(db);
     // Without the transaction the drops below would take effect one by one.
     if (!transaction.begun())
-        return false;
+        return fail(Step::Begin, "BEGIN IMMEDIATE");
 
     db.RunQuery("DROP TABLE Data");
     if (!db.RunQuery(vocabulary::CreateDataTable))
-        return false;
+        return fail(Step::DataTable, vocabulary::CreateDataTable);
     // One statement buffer for all rows, without a copy per text.
     qsizetype activeCount = 0;
     QByteArray sql;
@@ -126,32 +135,45 @@ bool writeVocabularyFile(const QString &path, const VocabularyContent &content, 
         appendLiteral(pair.text2);
         sql.append(pair.active ? ",'1')" : ",'0')");
         if (!db.RunQuery(sql))
-            return false;
+            return fail(Step::DataRow, sql);
         if (pair.active)
             ++activeCount;
     }
 
     db.RunQuery("DROP  Table Desc");
     if (!db.RunQuery(vocabulary::CreateDescTable))
-        return false;
+        return fail(Step::DescTable, vocabulary::CreateDescTable);
     const QByteArrayList pieces = DescriptionPieces(content.description.description);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (!db.RunQuery(DescriptionPieceStatement(int(i + 1), pieces.at(i))))
-            return false;
+        const QByteArray statement = DescriptionPieceStatement(int(i + 1), pieces.at(i));
+        if (!db.RunQuery(statement))
+            return fail(Step::DescPiece, statement);
     }
 
-    // A failure of a single value does not end the save.
     const VocabularyDescription &d = content.description;
-    db.RunQuery("INSERT INTO Desc Values('shortdesc'," + lit(d.shortDescription) + ")");
-    db.RunQuery("INSERT INTO Desc Values('count','" + number(content.pairs.size()) + "')");
-    db.RunQuery("INSERT INTO Desc Values('showcount','" + number(activeCount) + "')");
-    db.RunQuery("INSERT INTO Desc Values('author'," + lit(d.author) + ")");
-    db.RunQuery("INSERT INTO Desc Values('E-mail'," + lit(d.email) + ")");
-    db.RunQuery("INSERT INTO Desc Values('Url'," + lit(d.url) + ")");
-    db.RunQuery("INSERT INTO Desc Values('Version','1')");
-    db.RunQuery("INSERT INTO Desc Values('Date'," + TextToSqlLiteral(VocabularyDateText(savedAtUtc)) + ")");
+    const QByteArray values[] = {
+        "INSERT INTO Desc Values('shortdesc'," + lit(d.shortDescription) + ")",
+        "INSERT INTO Desc Values('count','" + number(content.pairs.size()) + "')",
+        "INSERT INTO Desc Values('showcount','" + number(activeCount) + "')",
+        "INSERT INTO Desc Values('author'," + lit(d.author) + ")",
+        "INSERT INTO Desc Values('E-mail'," + lit(d.email) + ")",
+        "INSERT INTO Desc Values('Url'," + lit(d.url) + ")",
+        "INSERT INTO Desc Values('Version','1')",
+        "INSERT INTO Desc Values('Date'," + TextToSqlLiteral(VocabularyDateText(savedAtUtc)) + ")",
+    };
+    for (const QByteArray &statement : values) {
+        if (!db.RunQuery(statement))
+            report.failedValueStatements.append(statement);
+    }
 
-    return transaction.commit();
+    if (!transaction.commit())
+        return fail(Step::Commit, "COMMIT");
+    return report;
+}
+
+bool writeVocabularyFile(const QString &path, const VocabularyContent &content, const QDateTime &savedAtUtc)
+{
+    return saveVocabularyFile(path, content, savedAtUtc).saved();
 }
 
 QString readVocabularyDescription(TSQLite &db)

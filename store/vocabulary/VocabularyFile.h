@@ -43,9 +43,35 @@ struct VocabularyContent
     VocabularyDescription description;
 };
 
+// What a whole-file save did. A failed step ends the save and rolls it back, so
+// the file keeps its old content; the single description values (shortdesc,
+// count, showcount, author, E-mail, Url, Version, Date) may fail one by one
+// while the save goes on and commits: their statements are listed.
+struct VocabularySaveReport
+{
+    enum class Step {
+        None,        // saved
+        Begin,       // no transaction: the library is missing or the file cannot be opened or locked
+        DataTable,   // creating Data
+        DataRow,     // inserting a pair; failedStatement is the insert
+        DescTable,   // creating Desc
+        DescPiece,   // inserting a description piece
+        Commit,
+    };
+
+    Step failedStep = Step::None;
+    QByteArray failedStatement;
+    QByteArrayList failedValueStatements;
+
+    bool saved() const { return failedStep == Step::None; }
+};
+
 // Rewrites (or creates) the file whole in one transaction through TLiteDB, in the
-// builder's order of statements; false when the save failed (the file then keeps
-// its old content). Needs InitSqliteStore to have run.
+// builder's order of statements. Needs InitSqliteStore to have run.
+VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyContent &content,
+                                        const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
+
+// The same, answering only whether the file was saved.
 bool writeVocabularyFile(const QString &path, const VocabularyContent &content,
                          const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
 
