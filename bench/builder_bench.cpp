@@ -8,7 +8,6 @@
 #include "builder/document/VocabularyEditor.h"
 #include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
-#include "builder/textio/ExportText.h"
 #include "builder/textio/ImportText.h"
 #include "builder/window/TfImport.h"
 #include "platform/MessageBox.h"
@@ -39,6 +38,8 @@ struct Setup
     {
         store::InitSqliteStore();
         platform::setMessageBoxHandler([](const platform::MessageRequest &request) {
+            if (request.buttons == platform::MessageButtons::YesNo)
+                return platform::MessageAnswer::Yes;   // replacing the benchmark's own file
             std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
             return platform::MessageAnswer::Ok;
         });
@@ -62,8 +63,13 @@ struct Setup
         textFile = dir.filePath(QStringLiteral("pairs.txt"));
         store::writeVocabularyFile(readFile, content, SavedAt);
         store::writeVocabularyFile(storeFile, content, SavedAt);
-        QString error;
-        builder::writeExport(textFile, rows, &error);
+        // Word and translation on alternate lines, the import dialog's first form.
+        QByteArray text;
+        for (const store::VocabularyPair &pair : content.pairs)
+            text += pair.text1.toUtf8() + "\r\n" + pair.text2.toUtf8() + "\r\n";
+        QFile out(textFile);
+        out.open(QIODevice::WriteOnly);
+        out.write(text);
     }
 
     QTemporaryDir dir;
@@ -142,13 +148,8 @@ void ImportIntoGrid(benchmark::State &state)
     for (auto _ : state) {
         builder::TfImport dialog;
         dialog.setText(builder::decodeImportText(readText(s.textFile)));
-        const std::vector<builder::ImportedPair> pairs = dialog.readPairs();
-        std::vector<builder::GridRow> rows;
-        rows.reserve(pairs.size());
-        for (const builder::ImportedPair &pair : pairs)
-            rows.push_back({builder::Mark::Yes, pair.word, pair.translation});
         builder::VocabularyGrid grid;
-        grid.replaceRows(std::move(rows));
+        grid.replaceRows(builder::importedRows(dialog.readPairs()));
         if (grid.wordCount() != Pairs)
             state.SkipWithError("import lost pairs");
     }
@@ -159,7 +160,7 @@ void ReadAndSplitText(benchmark::State &state)
     Setup &s = setup();
     for (auto _ : state) {
         const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.textFile)));
-        if (lines.size() != Pairs)
+        if (lines.size() != 2 * Pairs)
             state.SkipWithError("split lost lines");
     }
 }

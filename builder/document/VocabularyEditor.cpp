@@ -133,15 +133,31 @@ bool VocabularyEditor::openVoc(const QString &path)
     return true;
 }
 
+namespace {
+
+// The grid's rows as the store's writer walks them, without a copy.
+class GridPairs : public store::VocabularyPairSource
+{
+public:
+    explicit GridPairs(const GridRows &rows) : m_rows(rows) {}
+    qsizetype pairCount() const override { return m_rows.size(); }
+    void pairAt(qsizetype index, QByteArrayView &text1, QByteArrayView &text2, bool &active) const override
+    {
+        text1 = m_rows.textUtf8(index);
+        text2 = m_rows.translationUtf8(index);
+        active = m_rows.mark(index) == Mark::Yes;
+    }
+
+private:
+    const GridRows &m_rows;
+};
+
+} // namespace
+
 bool VocabularyEditor::saveVoc()
 {
-    store::VocabularyContent content;
-    content.description = description();
-    const auto &rows = m_grid.rows();
-    content.pairs.reserve(qsizetype(rows.size()));
-    for (const GridRow &row : rows)
-        content.pairs.append({row.text, row.translation, row.mark == Mark::Yes});
-    const store::VocabularySaveReport report = store::saveVocabularyFile(m_fileName, content, utcClock());
+    const store::VocabularySaveReport report =
+        store::saveVocabularyFile(m_fileName, GridPairs(m_grid.rows()), description(), utcClock());
     for (const QString &warning : saveWarnings(report))
         warn(warning);
     if (report.saved())

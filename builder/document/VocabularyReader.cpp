@@ -3,17 +3,20 @@
 #include "store/vocabulary/SqlLiteral.h"
 #include "store/vocabulary/TSQLite.h"
 
+#include <QFileInfo>
+
 namespace builder {
 
 namespace {
 
 // Stored texts never begin or end with an apostrophe nor hold two in a row, so
 // only a value with an apostrophe needs undoing.
-QString storedText(const QByteArray &value)
+QByteArrayView storedText(const QByteArray &value, QByteArray &undone)
 {
-    if (value.contains('\''))
-        return QString::fromUtf8(store::SqlLiteralToText(value));
-    return QString::fromUtf8(value);
+    if (!value.contains('\''))
+        return value;
+    undone = store::SqlLiteralToText(value);
+    return undone;
 }
 
 QString valueOrNotAvailable(store::TSQLite &db, const QByteArray &name)
@@ -30,15 +33,24 @@ std::optional<LoadedVocabulary> readVocabulary(const QString &path)
         return std::nullopt;
 
     LoadedVocabulary loaded;
+    // The rows are read once, in order: a small page cache (which also bounds
+    // the sort's memory before it spills) is enough and keeps the peak low.
+    db.RunQuery("PRAGMA cache_size=-256");
+    // Room for every row and their texts (which take less than the file) at
+    // once: the pages not written stay free, and nothing is copied to grow.
+    QStringList count;
+    if (!db.RunQuery("SELECT count(*) FROM Data", &count) && count.size() == 2)
+        loaded.rows.reserve(count.at(1).toLongLong(), QFileInfo(path).size());
     // The rows are taken as the library hands them over, without a list of
     // result lines in between.
-    db.OnRow = [&loaded](store::TSQLite &sender, int, const QByteArray &, const QByteArray &) {
+    QByteArray undoneText;
+    QByteArray undoneTranslation;
+    const QByteArray empty;
+    db.OnRow = [&](store::TSQLite &sender, int, const QByteArray &, const QByteArray &) {
         const QByteArrayList &fields = sender.ColumnValues;
-        GridRow row;
-        row.text = fields.size() > 0 ? storedText(fields.at(0)) : QString();
-        row.translation = fields.size() > 1 ? storedText(fields.at(1)) : QString();
-        row.mark = fields.size() > 2 && fields.at(2) == "1" ? Mark::Yes : Mark::No;
-        loaded.rows.push_back(std::move(row));
+        const Mark mark = fields.size() > 2 && fields.at(2) == "1" ? Mark::Yes : Mark::No;
+        loaded.rows.append(mark, storedText(fields.size() > 0 ? fields.at(0) : empty, undoneText),
+                           storedText(fields.size() > 1 ? fields.at(1) : empty, undoneTranslation));
     };
     const bool failed = db.RunQuery(ReadAllRows);
     db.OnRow = nullptr;

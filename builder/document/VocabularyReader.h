@@ -12,7 +12,7 @@ namespace builder {
 
 struct LoadedVocabulary
 {
-    std::vector<GridRow> rows;   // learned rows first, as the query orders them
+    GridRows rows;   // learned rows first, as the query orders them
     store::VocabularyDescription description;   // missing single values read "Not Available"
 };
 

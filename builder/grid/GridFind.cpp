@@ -8,9 +8,9 @@ int findRow(const VocabularyGrid &grid, const QString &needle, int column, int c
 {
     if (needle.isEmpty())
         return -1;
-    const auto &rows = grid.rows();
-    const auto cell = [&](int row) -> const QString & {
-        return column == VocabularyGrid::TranslationColumn ? rows[size_t(row)].translation : rows[size_t(row)].text;
+    const GridRows &rows = grid.rows();
+    const auto cell = [&](int row) {
+        return column == VocabularyGrid::TranslationColumn ? rows.translation(row) : rows.text(row);
     };
     if (direction == FindDirection::Next) {
         for (int row = std::max(currentRow + 1, 0); row < grid.wordCount(); ++row) {

@@ -23,8 +23,8 @@ QString markText(Mark mark)
 
 VocabularyGrid::VocabularyGrid(QObject *parent)
     : QAbstractTableModel(parent)
-    , m_rows{GridRow{Mark::Empty, {}, {}}}
 {
+    m_rows.append(Mark::Empty, {}, {});
 }
 
 int VocabularyGrid::rowCount(const QModelIndex &parent) const
@@ -41,14 +41,13 @@ QVariant VocabularyGrid::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const GridRow &row = m_rows[size_t(index.row())];
     switch (index.column()) {
     case MarkColumn:
-        return markText(row.mark);
+        return markText(m_rows.mark(index.row()));
     case TextColumn:
-        return row.text;
+        return m_rows.text(index.row());
     case TranslationColumn:
-        return row.translation;
+        return m_rows.translation(index.row());
     }
     return QVariant();
 }
@@ -86,17 +85,26 @@ QVariant VocabularyGrid::headerData(int section, Qt::Orientation orientation, in
 
 void VocabularyGrid::reset()
 {
-    replaceRows({});
+    replaceRows(GridRows());
 }
 
-void VocabularyGrid::replaceRows(std::vector<GridRow> rows)
+void VocabularyGrid::replaceRows(const std::vector<GridRow> &rows)
+{
+    GridRows compact;
+    for (const GridRow &row : rows)
+        compact.append(row);
+    replaceRows(std::move(compact));
+}
+
+void VocabularyGrid::replaceRows(GridRows rows)
 {
     if (rows.empty())
-        rows.push_back(GridRow{});
+        rows.append(Mark::Yes, {}, {});
     beginResetModel();
     m_rows = std::move(rows);
-    m_activeCount = int(std::count_if(m_rows.begin(), m_rows.end(),
-                                      [](const GridRow &row) { return row.mark == Mark::Yes; }));
+    m_activeCount = 0;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_activeCount += m_rows.mark(i) == Mark::Yes ? 1 : 0;
     endResetModel();
     Q_EMIT countersChanged();
 }
@@ -105,12 +113,11 @@ void VocabularyGrid::toggleMark(int row)
 {
     if (row < 0 || row >= wordCount())
         return;
-    Mark &mark = m_rows[size_t(row)].mark;
-    if (mark == Mark::Yes) {
-        mark = Mark::No;
+    if (m_rows.mark(row) == Mark::Yes) {
+        m_rows.setMark(row, Mark::No);
         --m_activeCount;
     } else {
-        mark = Mark::Yes;
+        m_rows.setMark(row, Mark::Yes);
         ++m_activeCount;
     }
     const QModelIndex cell = index(row, MarkColumn);
@@ -122,7 +129,7 @@ int VocabularyGrid::addRecord()
 {
     const int row = wordCount();
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.push_back(GridRow{});
+    m_rows.append(Mark::Yes, {}, {});
     ++m_activeCount;
     endInsertRows();
     Q_EMIT countersChanged();
@@ -135,11 +142,11 @@ void VocabularyGrid::deleteRows(int top, int bottom)
     bottom = std::min(bottom, wordCount() - 1);
     if (top > bottom)
         return;
-    const auto first = m_rows.begin() + top;
-    const auto last = m_rows.begin() + bottom + 1;
-    const int yes = int(std::count_if(first, last, [](const GridRow &row) { return row.mark == Mark::Yes; }));
+    int yes = 0;
+    for (int row = top; row <= bottom; ++row)
+        yes += m_rows.mark(row) == Mark::Yes ? 1 : 0;
     beginRemoveRows(QModelIndex(), top, bottom);
-    m_rows.erase(first, last);
+    m_rows.erase(top, bottom);
     m_activeCount -= yes;
     endRemoveRows();
     if (m_rows.empty()) {
@@ -151,8 +158,8 @@ void VocabularyGrid::deleteRows(int top, int bottom)
 
 void VocabularyGrid::markAll(Mark mark)
 {
-    for (GridRow &row : m_rows)
-        row.mark = mark;
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        m_rows.setMark(row, mark);
     m_activeCount = mark == Mark::Yes ? wordCount() : 0;
     Q_EMIT dataChanged(index(0, MarkColumn), index(wordCount() - 1, MarkColumn));
     Q_EMIT countersChanged();
@@ -160,8 +167,8 @@ void VocabularyGrid::markAll(Mark mark)
 
 void VocabularyGrid::swapColumns()
 {
-    for (GridRow &row : m_rows)
-        row.text.swap(row.translation);
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        m_rows.swapTexts(row);
     Q_EMIT dataChanged(index(0, TextColumn), index(wordCount() - 1, TranslationColumn));
 }
 
@@ -169,16 +176,18 @@ void VocabularyGrid::setText(int row, int column, const QString &text)
 {
     if (row < 0 || row >= wordCount() || (column != TextColumn && column != TranslationColumn))
         return;
-    GridRow &r = m_rows[size_t(row)];
-    (column == TextColumn ? r.text : r.translation) = text;
+    if (column == TextColumn)
+        m_rows.setText(row, text);
+    else
+        m_rows.setTranslation(row, text);
     const QModelIndex cell = index(row, column);
     Q_EMIT dataChanged(cell, cell);
 }
 
 bool VocabularyGrid::holdsOneEmptyActiveRow() const
 {
-    return m_rows.size() == 1 && m_activeCount == 1 && m_rows.front().text.isEmpty()
-        && m_rows.front().translation.isEmpty();
+    return m_rows.size() == 1 && m_activeCount == 1 && m_rows.textUtf8(0).isEmpty()
+        && m_rows.translationUtf8(0).isEmpty();
 }
 
 } // namespace builder

@@ -1,22 +1,13 @@
 #pragma once
 
+#include "builder/grid/GridRows.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 
 #include <vector>
 
 namespace builder {
-
-// Column 0 of a row: "Yes" (still to be learned), "No" (learned), or empty
-// (the one row of a window whose start-up open failed).
-enum class Mark : quint8 { Empty, Yes, No };
-
-struct GridRow
-{
-    Mark mark = Mark::Yes;
-    QString text;
-    QString translation;
-};
 
 // The word pairs of the editor as a table: column 0 the mark, column 1 the word,
 // column 2 the translation, under the header "Active", "Text", "Translation".
@@ -44,14 +35,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const std::vector<GridRow> &rows() const { return m_rows; }
+    const GridRows &rows() const { return m_rows; }
     int wordCount() const { return int(m_rows.size()); }
     int activeCount() const { return m_activeCount; }
 
     // One row marked "Yes" with empty texts; active count 1.
     void reset();
     // The rows of an open or an import; an empty list resets.
-    void replaceRows(std::vector<GridRow> rows);
+    void replaceRows(GridRows rows);
+    void replaceRows(const std::vector<GridRow> &rows);
     // "Yes" becomes "No"; anything else, an empty mark too, becomes "Yes".
     void toggleMark(int row);
     // Appends a row marked "Yes" and answers its index.
@@ -70,7 +62,7 @@ Q_SIGNALS:
     void countersChanged();
 
 private:
-    std::vector<GridRow> m_rows;
+    GridRows m_rows;
     int m_activeCount = 0;
 };
 

@@ -16,21 +16,21 @@ void appendUtf16Le(QByteArray &out, const QString &text)
 
 } // namespace
 
-QByteArray exportBytes(const std::vector<GridRow> &rows)
+QByteArray exportBytes(const GridRows &rows)
 {
     const QString separator = QString::fromLatin1(ExportSeparator);
     const QString lineEnd = QStringLiteral("\r\n");
     QByteArray out("\xFF\xFE");
-    for (const GridRow &row : rows) {
-        appendUtf16Le(out, row.text);
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        appendUtf16Le(out, rows.text(row));
         appendUtf16Le(out, separator);
-        appendUtf16Le(out, row.translation);
+        appendUtf16Le(out, rows.translation(row));
         appendUtf16Le(out, lineEnd);
     }
     return out;
 }
 
-bool writeExport(const QString &path, const std::vector<GridRow> &rows, QString *error)
+bool writeExport(const QString &path, const GridRows &rows, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "builder/grid/VocabularyGrid.h"
+#include "builder/grid/GridRows.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <vector>
 
 namespace builder {
 
@@ -13,10 +12,10 @@ inline constexpr char ExportSeparator[] = " === ";
 
 // The export's bytes: UTF-16 LE with its byte-order mark, one line per row,
 // word, " === ", translation, CR LF (the last line too).
-QByteArray exportBytes(const std::vector<GridRow> &rows);
+QByteArray exportBytes(const GridRows &rows);
 
 // Creates (or truncates) the file and writes the export; on failure the
 // system's message is in *error (a partly written file stays).
-bool writeExport(const QString &path, const std::vector<GridRow> &rows, QString *error);
+bool writeExport(const QString &path, const GridRows &rows, QString *error);
 
 } // namespace builder

@@ -129,4 +129,16 @@ std::vector<ImportedPair> importPairs(const QStringList &lines, ImportForm form,
     return pairs;
 }
 
+GridRows importedRows(const std::vector<ImportedPair> &pairs)
+{
+    GridRows rows;
+    qsizetype characters = 0;
+    for (const ImportedPair &pair : pairs)
+        characters += pair.word.size() + pair.translation.size();
+    rows.reserve(qsizetype(pairs.size()), characters * 3);
+    for (const ImportedPair &pair : pairs)
+        rows.append(Mark::Yes, pair.word.toUtf8(), pair.translation.toUtf8());
+    return rows;
+}
+
 } // namespace builder

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "builder/grid/GridRows.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -53,5 +55,8 @@ private:
 enum class ImportForm { LinePairs, Separated };
 
 std::vector<ImportedPair> importPairs(const QStringList &lines, ImportForm form, const QString &separator = {});
+
+// The grid's rows of imported pairs: every one marked "Yes".
+GridRows importedRows(const std::vector<ImportedPair> &pairs);
 
 } // namespace builder

@@ -451,11 +451,7 @@ void TForm1::Importfromtxt1Click()
         dialog.setText(decodeImportText(file.readAll()));
         file.close();
         if (dialog.exec() == QDialog::Accepted && !dialog.pairs().empty()) {
-            std::vector<GridRow> rows;
-            rows.reserve(dialog.pairs().size());
-            for (const ImportedPair &pair : dialog.pairs())
-                rows.push_back(GridRow{Mark::Yes, pair.word, pair.translation});
-            m_grid.replaceRows(std::move(rows));
+            m_grid.replaceRows(importedRows(dialog.pairs()));
         }
     }
     setCurrentCell(0, VocabularyGrid::TextColumn);

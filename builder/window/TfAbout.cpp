@@ -35,7 +35,6 @@ TfAbout::TfAbout(const QString &productLink, const QString &makerLink, QWidget *
     setObjectName(QStringLiteral("TfAbout"));
     setWindowTitle(QStringLiteral("About Lexamore Vocabulary Builder"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(319, 193);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
 
     auto *title = new QLabel(QStringLiteral("Lexamore Tutor Vocabulary Builder"), this);
@@ -45,18 +44,20 @@ TfAbout::TfAbout(const QString &productLink, const QString &makerLink, QWidget *
     title->setFont(titleFont);
     title->setStyleSheet(QStringLiteral("color: #008000"));
     placed(title, 31, 16);
+    // Fonts substituted for the design's may be wider: the box grows, never clips.
+    setFixedSize(std::max(319, title->x() + title->width() + 31), 193);
     placed(new QLabel(QStringLiteral("Version 2.6  4 February 2008"), this), 123, 48);
     placed(new QLabel(QStringLiteral("Word lists for Lexamore Tutor,"), this), 31, 72);
     placed(new QLabel(QStringLiteral("typed or imported."), this), 103, 96);
 
     QFont linkFont = font();
     linkFont.setBold(true);
-    auto *product = new LinkLabel(linkCaption(productLink, QStringLiteral("Lexamore Tutor home page")), this);
+    auto *product = new LinkLabel(linkCaption(productLink, QStringLiteral("Home page")), this);
     product->setObjectName(QStringLiteral("TntLabel5"));
     product->setTarget(productLink);
     product->setFont(linkFont);
     placed(product, 23, 136)->setFixedWidth(std::min(product->width(), 195));
-    auto *maker = new LinkLabel(linkCaption(makerLink, QStringLiteral("The makers of Lexamore Tutor")), this);
+    auto *maker = new LinkLabel(linkCaption(makerLink, QStringLiteral("The makers")), this);
     maker->setObjectName(QStringLiteral("TntLabel6"));
     maker->setTarget(makerLink);
     maker->setFont(linkFont);

@@ -97,8 +97,42 @@ QByteArray VocabularyDateText(const QDateTime &moment)
            + QByteArray::number(date.year());
 }
 
+namespace {
+
+// The pairs of a content, encoded pair by pair into one reused buffer.
+class ContentPairs : public VocabularyPairSource
+{
+public:
+    explicit ContentPairs(const QVector<VocabularyPair> &pairs) : m_pairs(pairs) {}
+
+    qsizetype pairCount() const override { return m_pairs.size(); }
+    void pairAt(qsizetype index, QByteArrayView &text1, QByteArrayView &text2, bool &active) const override
+    {
+        const VocabularyPair &pair = m_pairs.at(index);
+        m_buffer.resize(m_encoder.requiredSpace(pair.text1.size() + pair.text2.size()));
+        char *middle = m_encoder.appendToBuffer(m_buffer.data(), pair.text1);
+        char *end = m_encoder.appendToBuffer(middle, pair.text2);
+        text1 = QByteArrayView(m_buffer.constData(), middle);
+        text2 = QByteArrayView(middle, end);
+        active = pair.active;
+    }
+
+private:
+    const QVector<VocabularyPair> &m_pairs;
+    mutable QByteArray m_buffer;
+    mutable QStringEncoder m_encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+};
+
+} // namespace
+
 VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyContent &content,
                                         const QDateTime &savedAtUtc)
+{
+    return saveVocabularyFile(path, ContentPairs(content.pairs), content.description, savedAtUtc);
+}
+
+VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyPairSource &pairs,
+                                        const VocabularyDescription &description, const QDateTime &savedAtUtc)
 {
     using Step = VocabularySaveReport::Step;
     VocabularySaveReport report;
@@ -117,43 +151,41 @@ VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyCon
     db.RunQuery("DROP TABLE Data");
     if (!db.RunQuery(vocabulary::CreateDataTable))
         return fail(Step::DataTable, vocabulary::CreateDataTable);
-    // One statement buffer for all rows, without a copy per text.
+    // One statement buffer for all rows.
     qsizetype activeCount = 0;
     QByteArray sql;
-    QByteArray utf8;
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const auto appendLiteral = [&](const QString &text) {
-        utf8.resize(encoder.requiredSpace(text.size()));
-        const char *end = encoder.appendToBuffer(utf8.data(), text);
-        AppendTextToSqlLiteral(sql, QByteArrayView(utf8.constData(), end));
-    };
-    for (const VocabularyPair &pair : content.pairs) {
+    const qsizetype count = pairs.pairCount();
+    for (qsizetype i = 0; i < count; ++i) {
+        QByteArrayView text1;
+        QByteArrayView text2;
+        bool active = false;
+        pairs.pairAt(i, text1, text2, active);
         sql.truncate(0);
         sql.append("INSERT INTO Data Values(");
-        appendLiteral(pair.text1);
+        AppendTextToSqlLiteral(sql, text1);
         sql.append(',');
-        appendLiteral(pair.text2);
-        sql.append(pair.active ? ",'1')" : ",'0')");
+        AppendTextToSqlLiteral(sql, text2);
+        sql.append(active ? ",'1')" : ",'0')");
         if (!db.RunQuery(sql))
             return fail(Step::DataRow, sql);
-        if (pair.active)
+        if (active)
             ++activeCount;
     }
 
     db.RunQuery("DROP  Table Desc");
     if (!db.RunQuery(vocabulary::CreateDescTable))
         return fail(Step::DescTable, vocabulary::CreateDescTable);
-    const QByteArrayList pieces = DescriptionPieces(content.description.description);
+    const QByteArrayList pieces = DescriptionPieces(description.description);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QByteArray statement = DescriptionPieceStatement(int(i + 1), pieces.at(i));
         if (!db.RunQuery(statement))
             return fail(Step::DescPiece, statement);
     }
 
-    const VocabularyDescription &d = content.description;
+    const VocabularyDescription &d = description;
     const QByteArray values[] = {
         "INSERT INTO Desc Values('shortdesc'," + lit(d.shortDescription) + ")",
-        "INSERT INTO Desc Values('count','" + number(content.pairs.size()) + "')",
+        "INSERT INTO Desc Values('count','" + number(count) + "')",
         "INSERT INTO Desc Values('showcount','" + number(activeCount) + "')",
         "INSERT INTO Desc Values('author'," + lit(d.author) + ")",
         "INSERT INTO Desc Values('E-mail'," + lit(d.email) + ")",

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -66,8 +67,22 @@ struct VocabularySaveReport
     bool saved() const { return failedStep == Step::None; }
 };
 
+// The word pairs as the writer walks them, once and in order, as UTF-8; a
+// caller that keeps its pairs in another form hands them over without a copy.
+class VocabularyPairSource
+{
+public:
+    virtual ~VocabularyPairSource() = default;
+    virtual qsizetype pairCount() const = 0;
+    // The views stay valid until the next call.
+    virtual void pairAt(qsizetype index, QByteArrayView &text1, QByteArrayView &text2, bool &active) const = 0;
+};
+
 // Rewrites (or creates) the file whole in one transaction through TLiteDB, in the
 // builder's order of statements. Needs InitSqliteStore to have run.
+VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyPairSource &pairs,
+                                        const VocabularyDescription &description,
+                                        const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
 VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyContent &content,
                                         const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
 

@@ -144,13 +144,13 @@ TEST_F(EditorTest, SavedVocabularyOpensAgainWithEveryTextAndTheLearnedRowsFirst)
     ASSERT_TRUE(reader.openVoc(*savePath));
     ASSERT_EQ(other.wordCount(), 4);
     EXPECT_EQ(other.activeCount(), 2);
-    EXPECT_EQ(other.rows()[0].mark, Mark::No);
-    EXPECT_EQ(other.rows()[0].text, Apostrophes[2]);
-    EXPECT_EQ(other.rows()[0].translation, Apostrophes[3]);
-    EXPECT_EQ(other.rows()[1].text, QStringLiteral("empty mark"));
-    EXPECT_EQ(other.rows()[2].text, Apostrophes[0]);
-    EXPECT_EQ(other.rows()[2].translation, Apostrophes[1]);
-    EXPECT_EQ(other.rows()[3].text, Apostrophes[4]);
+    EXPECT_EQ(other.rows().row(0).mark, Mark::No);
+    EXPECT_EQ(other.rows().row(0).text, Apostrophes[2]);
+    EXPECT_EQ(other.rows().row(0).translation, Apostrophes[3]);
+    EXPECT_EQ(other.rows().row(1).text, QStringLiteral("empty mark"));
+    EXPECT_EQ(other.rows().row(2).text, Apostrophes[0]);
+    EXPECT_EQ(other.rows().row(2).translation, Apostrophes[1]);
+    EXPECT_EQ(other.rows().row(3).text, Apostrophes[4]);
     EXPECT_EQ(read.description, description);
     EXPECT_EQ(read.shortDescription, fields.shortDescription);
     EXPECT_EQ(read.author, fields.author);
@@ -167,9 +167,9 @@ TEST_F(EditorTest, MissingValuesReadNotAvailableAndAMissingPieceEndsTheDescripti
                   "INSERT INTO Desc VALUES ('Desc_1','one '); INSERT INTO Desc VALUES ('Desc_3','three');");
     std::optional<LoadedVocabulary> loaded = readVocabulary(file);
     ASSERT_TRUE(loaded);
-    ASSERT_EQ(loaded->rows.size(), 3u);
-    EXPECT_EQ(loaded->rows[0].text, QStringLiteral("c"));
-    EXPECT_EQ(loaded->rows[0].mark, Mark::No);
+    ASSERT_EQ(loaded->rows.size(), 3);
+    EXPECT_EQ(loaded->rows.text(0), QStringLiteral("c"));
+    EXPECT_EQ(loaded->rows.mark(0), Mark::No);
     EXPECT_EQ(loaded->description.description, QStringLiteral("one "));
     for (const QString &value : {loaded->description.author, loaded->description.email, loaded->description.url,
                                  loaded->description.shortDescription})
@@ -203,7 +203,7 @@ TEST_F(EditorTest, FailedOpensSayWhyChangeNothingAndCreateNoFile)
         EXPECT_EQ(shown[0].text, QStringLiteral("Cannot open a database \"%1\"").arg(file));
         EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(grid.wordCount(), 1);
-        EXPECT_EQ(grid.rows()[0].text, QStringLiteral("kept"));
+        EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("kept"));
         EXPECT_TRUE(editor.fileName().isEmpty());
     }
     EXPECT_FALSE(QFile::exists(path("missing.lxdb")));
@@ -303,7 +303,7 @@ TEST_F(EditorTest, CloseStepAsksSavesAndResetsOrKeepsEverything)
         if (c.accepted) {
             EXPECT_TRUE(editor.isPristine());
         } else {
-            EXPECT_EQ(grid.rows()[0].text, QStringLiteral("typed"));
+            EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("typed"));
         }
     }
     EXPECT_EQ(rawQuery(existing, "SELECT Text1 FROM Data"), (Rows{{"a"}}));

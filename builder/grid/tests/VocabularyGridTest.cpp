@@ -31,8 +31,8 @@ QString texts(const VocabularyGrid &grid)
 int yesRows(const VocabularyGrid &grid)
 {
     int yes = 0;
-    for (const GridRow &row : grid.rows())
-        yes += row.mark == Mark::Yes;
+    for (int row = 0; row < grid.wordCount(); ++row)
+        yes += grid.rows().mark(row) == Mark::Yes;
     return yes;
 }
 
@@ -109,7 +109,23 @@ TEST(VocabularyGridTest, SwapTwiceRestoresAndTheMarkIsNeverEditedAsText)
     EXPECT_FALSE(grid.setData(grid.index(0, 0), QStringLiteral("Maybe")));
     EXPECT_EQ(grid.index(0, 0).data().toString(), QStringLiteral("Yes"));
     EXPECT_TRUE(grid.setData(grid.index(1, 2), QStringLiteral("neu")));
-    EXPECT_EQ(grid.rows()[1].translation, QStringLiteral("neu"));
+    EXPECT_EQ(grid.rows().row(1).translation, QStringLiteral("neu"));
+}
+
+TEST(VocabularyGridTest, EditedTextsSurviveThePackingOfTheirStore)
+{
+    VocabularyGrid grid;
+    fill(grid, "YYYY");
+    const QString big(40000, QLatin1Char('x'));
+    for (int round = 0; round < 6; ++round) {
+        grid.setText(1, 1, big + QString::number(round));
+        grid.setText(2, 2, QString::fromUtf8("\xc3\xbc") + QString::number(round));
+    }
+    grid.deleteRows(0, 0);
+    EXPECT_EQ(grid.rows().text(0), big + QStringLiteral("5"));
+    EXPECT_EQ(grid.rows().translation(1), QString::fromUtf8("\xc3\xbc" "5"));
+    EXPECT_EQ(grid.rows().text(2), QStringLiteral("w4"));
+    EXPECT_EQ(grid.rows().translation(0), QStringLiteral("t2"));
 }
 
 TEST(GridFindTest, FindsInEitherColumnBothWaysWithoutWrappingAndIgnoringCase)

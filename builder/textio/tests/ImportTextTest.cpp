@@ -30,6 +30,14 @@ QString pairsText(const std::vector<ImportedPair> &pairs)
     return out.join(QString());
 }
 
+GridRows compact(const std::vector<GridRow> &rows)
+{
+    GridRows out;
+    for (const GridRow &row : rows)
+        out.append(row);
+    return out;
+}
+
 } // namespace
 
 TEST(ImportTextTest, ByteOrderMarksAndTheGuessWithoutOne)
@@ -102,8 +110,8 @@ TEST(ImportTextTest, BothFormsReadTheirPairs)
 
 TEST(ExportTextTest, WritesUtf16LittleEndianLinesThatImportReadsBack)
 {
-    EXPECT_EQ(exportBytes({GridRow{Mark::Yes, {}, {}}}), QByteArray("\xFF\xFE \0=\0=\0=\0 \0\r\0\n\0", 16));
-    EXPECT_EQ(exportBytes({GridRow{Mark::No, QStringLiteral("a"), QString::fromUtf8("\xe2\x82\xac")}}),
+    EXPECT_EQ(exportBytes(compact({GridRow{Mark::Yes, {}, {}}})), QByteArray("\xFF\xFE \0=\0=\0=\0 \0\r\0\n\0", 16));
+    EXPECT_EQ(exportBytes(compact({GridRow{Mark::No, QStringLiteral("a"), QString::fromUtf8("\xe2\x82\xac")}})),
               QByteArray("\xFF\xFE" "a\0 \0=\0=\0=\0 \0\xac\x20\r\0\n\0", 20));
 
     const std::vector<GridRow> rows = {
@@ -114,7 +122,7 @@ TEST(ExportTextTest, WritesUtf16LittleEndianLinesThatImportReadsBack)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("out.txt"));
     QString error;
-    ASSERT_TRUE(writeExport(file, rows, &error)) << error.toStdString();
+    ASSERT_TRUE(writeExport(file, compact(rows), &error)) << error.toStdString();
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const std::vector<ImportedPair> back =
@@ -125,6 +133,6 @@ TEST(ExportTextTest, WritesUtf16LittleEndianLinesThatImportReadsBack)
         EXPECT_EQ(back[i].translation, rows[i].translation);
     }
 
-    EXPECT_FALSE(writeExport(dir.filePath(QStringLiteral("missing/out.txt")), rows, &error));
+    EXPECT_FALSE(writeExport(dir.filePath(QStringLiteral("missing/out.txt")), compact(rows), &error));
     EXPECT_FALSE(error.isEmpty());
 }

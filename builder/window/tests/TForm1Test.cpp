@@ -102,7 +102,7 @@ TEST_F(TForm1Test, MarkColumnTogglesOnEnterAndDiscardsEveryOtherKey)
     // A command commits what is being typed.
     window->findChild<QLineEdit *>(QStringLiteral("strFind"))->setText(QStringLiteral("x"));
     QTest::keyClick(editor, Qt::Key_F3);
-    EXPECT_EQ(window->grid().rows()[1].text, QStringLiteral("neu"));
+    EXPECT_EQ(window->grid().rows().row(1).text, QStringLiteral("neu"));
 }
 
 TEST_F(TForm1Test, InsertAddsOneRecordAndTheDescriptionPageTurnsTheGridCommandsOff)
@@ -144,7 +144,7 @@ TEST_F(TForm1Test, DeleteRemovesTheSelectedRangeWithoutAQuestion)
     QTest::keyClick(gVoc, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(window->grid().wordCount(), 5);
-    EXPECT_EQ(window->grid().rows()[2].text, QStringLiteral("word 8"));
+    EXPECT_EQ(window->grid().rows().row(2).text, QStringLiteral("word 8"));
     EXPECT_EQ(panel(1), QStringLiteral("Active words:5"));
 }
 

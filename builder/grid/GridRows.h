@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+namespace builder {
+
+// Column 0 of a row: "Yes" (still to be learned), "No" (learned), or empty
+// (the one row of a window whose start-up open failed).
+enum class Mark : quint8 { Empty, Yes, No };
+
+// One row as callers hand it over or read it.
+struct GridRow
+{
+    Mark mark = Mark::Yes;
+    QString text;
+    QString translation;
+};
+
+// The rows of the grid kept compact: the texts as UTF-8 in one pool, each row
+// their places in it and its mark, so that 100,000 pairs take little more than
+// their file. An edited text goes to the end of the pool; the pool is packed
+// again once more than half of it is no longer used.
+class GridRows
+{
+public:
+    // Room for rows and for textBytes of UTF-8; pages never written stay free.
+    void reserve(qsizetype rows, qsizetype textBytes);
+    void append(Mark mark, QByteArrayView text, QByteArrayView translation);
+    void append(const GridRow &row);
+
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    bool empty() const { return m_rows.empty(); }
+    Mark mark(qsizetype row) const { return m_rows[size_t(row)].mark; }
+    QByteArrayView textUtf8(qsizetype row) const;
+    QByteArrayView translationUtf8(qsizetype row) const;
+    QString text(qsizetype row) const { return QString::fromUtf8(textUtf8(row)); }
+    QString translation(qsizetype row) const { return QString::fromUtf8(translationUtf8(row)); }
+    GridRow row(qsizetype row) const;
+
+    void setMark(qsizetype row, Mark mark) { m_rows[size_t(row)].mark = mark; }
+    void setText(qsizetype row, const QString &text);
+    void setTranslation(qsizetype row, const QString &translation);
+    void swapTexts(qsizetype row);
+    // Removes rows [first, last].
+    void erase(qsizetype first, qsizetype last);
+
+private:
+    struct Place
+    {
+        quint32 at = 0;
+        quint32 size = 0;
+    };
+    struct Row
+    {
+        Place text;
+        Place translation;
+        Mark mark = Mark::Yes;
+    };
+
+    Place store(QByteArrayView bytes);
+    void replace(Place &place, const QString &text);
+    void packIfWasteful();
+
+    std::vector<Row> m_rows;
+    QByteArray m_pool;
+    qsizetype m_unused = 0;
+};
+
+} // namespace builder
