@@ -3,7 +3,8 @@
 // the store's raw read of the same file (TSQLite result lines), saving from
 // the grid against the store's writer alone, and importing a text file until
 // the grid holds it (through the import dialog's memo) against reading and
-// splitting the file alone. The last lines are "ratio NAME VALUE" (builder
+// splitting the file alone (and the import without the memo that shows the
+// text against the same). The last lines are "ratio NAME VALUE" (builder
 // time / baseline time, fastest repetitions).
 #include "builder/document/VocabularyEditor.h"
 #include "builder/document/VocabularyReader.h"
@@ -155,6 +156,19 @@ void ImportIntoGrid(benchmark::State &state)
     }
 }
 
+// The same without the memo that shows the text: decoding, lines, pairs, grid.
+void ImportWithoutMemo(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.textFile)));
+        builder::VocabularyGrid grid;
+        grid.replaceRows(builder::importedRows(builder::importPairs(lines, builder::ImportForm::LinePairs)));
+        if (grid.wordCount() != Pairs)
+            state.SkipWithError("import lost pairs");
+    }
+}
+
 void ReadAndSplitText(benchmark::State &state)
 {
     Setup &s = setup();
@@ -183,6 +197,7 @@ BENCHMARK(RawReadThroughTSQLite)->Apply(runs);
 BENCHMARK(SaveFromGrid)->Apply(runs);
 BENCHMARK(SaveThroughStoreWriter)->Apply(runs);
 BENCHMARK(ImportIntoGrid)->Apply(runs);
+BENCHMARK(ImportWithoutMemo)->Apply(runs);
 BENCHMARK(ReadAndSplitText)->Apply(runs);
 
 class FastestReporter : public benchmark::ConsoleReporter
@@ -231,5 +246,6 @@ int main(int argc, char **argv)
     ratio("builder_open", "OpenIntoGrid", "RawReadThroughTSQLite");
     ratio("builder_save", "SaveFromGrid", "SaveThroughStoreWriter");
     ratio("builder_import", "ImportIntoGrid", "ReadAndSplitText");
+    ratio("builder_import_without_memo", "ImportWithoutMemo", "ReadAndSplitText");
     return 0;
 }

@@ -64,7 +64,8 @@ TfImport::TfImport(QWidget *parent)
 void TfImport::setText(const QString &text)
 {
     // The memo holds one paragraph per line of the text, whatever ended it.
-    TntMemo1->setPlainText(splitTextLines(text).join(QLatin1Char('\n')));
+    m_lines = splitTextLines(text);
+    TntMemo1->setPlainText(m_lines.join(QLatin1Char('\n')));
     rStringByString->setChecked(true);
 }
 
@@ -72,7 +73,9 @@ std::vector<ImportedPair> TfImport::readPairs() const
 {
     // The raw text keeps every character as typed (no-break spaces included)
     // and knows nothing of the wrapping on screen.
-    const QStringList lines = splitTextLines(TntMemo1->document()->toRawText());
+    // An unedited memo holds exactly the loaded lines: no need to read them back.
+    const QStringList lines = TntMemo1->document()->isModified() ? splitTextLines(TntMemo1->document()->toRawText())
+                                                                 : m_lines;
     return rStringByString->isChecked() ? importPairs(lines, ImportForm::LinePairs)
                                         : importPairs(lines, ImportForm::Separated, eSep->text());
 }

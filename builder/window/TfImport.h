@@ -35,6 +35,7 @@ private:
     QRadioButton *rStringSeparator;
     QLineEdit *eSep;
     std::vector<ImportedPair> m_pairs;
+    QStringList m_lines;   // the text's lines as loaded, while the memo is unedited
 };
 
 } // namespace builder

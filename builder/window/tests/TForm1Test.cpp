@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -179,6 +180,7 @@ TEST_F(TForm1Test, ImportReadsTheTextsOwnLinesWhateverTheDialogsWidth)
     const QString longWord = QStringLiteral("word ").repeated(60).trimmed();
     const QString text = longWord + QStringLiteral("\r\n") + QStringLiteral("translation ").repeated(50) +
                          QStringLiteral("\u2028second\rzweite\n");
+    // As loaded, and after the user typed a line more into the memo.
     std::vector<std::vector<ImportedPair>> results;
     for (const int width : {200, 1200}) {
         TfImport dialog;
@@ -187,11 +189,20 @@ TEST_F(TForm1Test, ImportReadsTheTextsOwnLinesWhateverTheDialogsWidth)
         dialog.setText(text);
         QApplication::processEvents();
         results.push_back(dialog.readPairs());
+        dialog.findChild<QPlainTextEdit *>(QStringLiteral("TntMemo1"))
+            ->appendPlainText(QStringLiteral("third ") + longWord + QStringLiteral("\ndritte"));
+        QApplication::processEvents();
+        results.push_back(dialog.readPairs());
     }
     ASSERT_EQ(results[0].size(), 2u);
     EXPECT_EQ(results[0][0].word, longWord);
     EXPECT_EQ(results[0][1].word, QStringLiteral("second"));
     EXPECT_EQ(results[0][1].translation, QStringLiteral("zweite"));
-    ASSERT_EQ(results[1].size(), results[0].size());
-    EXPECT_EQ(results[1][0].translation, results[0][0].translation);
+    for (size_t i : {1u, 3u}) {
+        ASSERT_EQ(results[i].size(), 3u);
+        EXPECT_EQ(results[i][0].translation, results[0][0].translation);
+        EXPECT_EQ(results[i][2].word, QStringLiteral("third ") + longWord);
+        EXPECT_EQ(results[i][2].translation, QStringLiteral("dritte"));
+    }
+    EXPECT_EQ(results[2].size(), 2u);
 }
