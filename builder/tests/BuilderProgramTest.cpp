@@ -306,3 +306,37 @@ TEST_F(BuilderProgramTest, HelpWebPagesAndTheFolderOpenOnTheDesktopAndTheAboutBo
         waitForWindow(QStringLiteral("New Vocabulary") + Title);
     }
 }
+
+TEST_F(BuilderProgramTest, ExportAsksBeforeReplacingAFileAndWritesUtf16Lines)
+{
+    const QString file = vocabulary(QStringLiteral("pairs.lxdb"), {{"it's", "es ist", true}, {"a, b", "\"c\"", false}});
+    const QString target = env.writeFile(QStringLiteral("out/export.txt"), "keep me");
+    start({file});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("pairs.lxdb") + Title).isEmpty());
+    for (const char *answer : {"n", "y"}) {
+        keys({"alt+f", "Down", "Down", "Return"});   // Export to txt
+        ASSERT_FALSE(waitForWindow(QStringLiteral("Save As")).isEmpty());
+        type(target);
+        keys({"Return"});
+        ASSERT_FALSE(waitForWindow(QStringLiteral("Confirm")).isEmpty()) << answer;
+        keys({QString::fromLatin1(answer)});
+        if (QByteArray(answer) == "n") {
+            waitForWindow(QStringLiteral("pairs.lxdb") + Title);
+            QFile kept(target);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+        }
+    }
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Information")).isEmpty());
+    keys({"Return"});
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    // The learned pair comes first, as the open ordered the grid.
+    const QString expected = QStringLiteral("a, b === \"c\"\r\nit's === es ist\r\n");
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : expected) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    EXPECT_EQ(written.readAll(), bytes);
+}
