@@ -1,5 +1,7 @@
 #include "builder/grid/GridRows.h"
 
+#include <QStringEncoder>
+
 namespace builder {
 
 void GridRows::reserve(qsizetype rows, qsizetype textBytes)
@@ -15,6 +17,26 @@ GridRows::Place GridRows::store(QByteArrayView bytes)
     return place;
 }
 
+GridRows::Place GridRows::store(QStringView text)
+{
+    // Encoded straight into the pool, without a byte array of its own.
+    const qsizetype at = m_pool.size();
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    m_pool.resize(at + encoder.requiredSpace(text.size()));
+    char *end = encoder.appendToBuffer(m_pool.data() + at, text);
+    m_pool.truncate(end - m_pool.constData());
+    return Place{quint32(at), quint32(m_pool.size() - at)};
+}
+
+void GridRows::append(Mark mark, QStringView text, QStringView translation)
+{
+    Row row;
+    row.text = store(text);
+    row.translation = store(translation);
+    row.mark = mark;
+    m_rows.push_back(row);
+}
+
 void GridRows::append(Mark mark, QByteArrayView text, QByteArrayView translation)
 {
     Row row;
@@ -26,7 +48,7 @@ void GridRows::append(Mark mark, QByteArrayView text, QByteArrayView translation
 
 void GridRows::append(const GridRow &row)
 {
-    append(row.mark, row.text.toUtf8(), row.translation.toUtf8());
+    append(row.mark, QStringView(row.text), QStringView(row.translation));
 }
 
 QByteArrayView GridRows::textUtf8(qsizetype row) const
@@ -49,7 +71,7 @@ GridRow GridRows::row(qsizetype row) const
 void GridRows::replace(Place &place, const QString &text)
 {
     m_unused += place.size;
-    place = store(text.toUtf8());
+    place = store(QStringView(text));
     packIfWasteful();
 }
 

@@ -30,6 +30,7 @@ public:
     // Room for rows and for textBytes of UTF-8; pages never written stay free.
     void reserve(qsizetype rows, qsizetype textBytes);
     void append(Mark mark, QByteArrayView text, QByteArrayView translation);
+    void append(Mark mark, QStringView text, QStringView translation);
     void append(const GridRow &row);
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
@@ -62,6 +63,7 @@ private:
     };
 
     Place store(QByteArrayView bytes);
+    Place store(QStringView text);
     void replace(Place &place, const QString &text);
     void packIfWasteful();
 

@@ -24,7 +24,7 @@ QString markText(Mark mark)
 VocabularyGrid::VocabularyGrid(QObject *parent)
     : QAbstractTableModel(parent)
 {
-    m_rows.append(Mark::Empty, {}, {});
+    m_rows.append(Mark::Empty, QByteArrayView(), QByteArrayView());
 }
 
 int VocabularyGrid::rowCount(const QModelIndex &parent) const
@@ -99,7 +99,7 @@ void VocabularyGrid::replaceRows(const std::vector<GridRow> &rows)
 void VocabularyGrid::replaceRows(GridRows rows)
 {
     if (rows.empty())
-        rows.append(Mark::Yes, {}, {});
+        rows.append(Mark::Yes, QByteArrayView(), QByteArrayView());
     beginResetModel();
     m_rows = std::move(rows);
     m_activeCount = 0;
@@ -129,7 +129,7 @@ int VocabularyGrid::addRecord()
 {
     const int row = wordCount();
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.append(Mark::Yes, {}, {});
+    m_rows.append(Mark::Yes, QByteArrayView(), QByteArrayView());
     ++m_activeCount;
     endInsertRows();
     Q_EMIT countersChanged();

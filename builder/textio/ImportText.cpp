@@ -137,7 +137,7 @@ GridRows importedRows(const std::vector<ImportedPair> &pairs)
         characters += pair.word.size() + pair.translation.size();
     rows.reserve(qsizetype(pairs.size()), characters * 3);
     for (const ImportedPair &pair : pairs)
-        rows.append(Mark::Yes, pair.word.toUtf8(), pair.translation.toUtf8());
+        rows.append(Mark::Yes, QStringView(pair.word), QStringView(pair.translation));
     return rows;
 }
 
