@@ -4,46 +4,65 @@
 
 namespace builder {
 
+namespace {
+
+void appendLength(QByteArray &out, quint32 length)
+{
+    do {
+        const char low = char(length & 0x7F);
+        length >>= 7;
+        out.append(length ? char(low | 0x80) : low);
+    } while (length);
+}
+
+quint32 readLength(const char *&p)
+{
+    quint32 length = 0;
+    int shift = 0;
+    uchar byte;
+    do {
+        byte = uchar(*p++);
+        length |= quint32(byte & 0x7F) << shift;
+        shift += 7;
+    } while (byte & 0x80);
+    return length;
+}
+
+QByteArray utf8(QStringView text)
+{
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray out(encoder.requiredSpace(text.size()), Qt::Uninitialized);
+    out.truncate(encoder.appendToBuffer(out.data(), text) - out.constData());
+    return out;
+}
+
+} // namespace
+
 void GridRows::reserve(qsizetype rows, qsizetype textBytes)
 {
-    m_rows.reserve(size_t(rows));
-    m_pool.reserve(textBytes);
+    m_offsets.reserve(size_t(rows));
+    m_pool.reserve(textBytes + rows * 3);
 }
 
-GridRows::Place GridRows::store(QByteArrayView bytes)
+quint32 GridRows::appendRecord(Mark mark, QByteArrayView text, QByteArrayView translation)
 {
-    const Place place{quint32(m_pool.size()), quint32(bytes.size())};
-    m_pool.append(bytes);
-    return place;
-}
-
-GridRows::Place GridRows::store(QStringView text)
-{
-    // Encoded straight into the pool, without a byte array of its own.
-    const qsizetype at = m_pool.size();
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    m_pool.resize(at + encoder.requiredSpace(text.size()));
-    char *end = encoder.appendToBuffer(m_pool.data() + at, text);
-    m_pool.truncate(end - m_pool.constData());
-    return Place{quint32(at), quint32(m_pool.size() - at)};
-}
-
-void GridRows::append(Mark mark, QStringView text, QStringView translation)
-{
-    Row row;
-    row.text = store(text);
-    row.translation = store(translation);
-    row.mark = mark;
-    m_rows.push_back(row);
+    const quint32 offset = quint32(m_pool.size());
+    m_pool.append(char(mark));
+    appendLength(m_pool, quint32(text.size()));
+    m_pool.append(text);
+    appendLength(m_pool, quint32(translation.size()));
+    m_pool.append(translation);
+    return offset;
 }
 
 void GridRows::append(Mark mark, QByteArrayView text, QByteArrayView translation)
 {
-    Row row;
-    row.text = store(text);
-    row.translation = store(translation);
-    row.mark = mark;
-    m_rows.push_back(row);
+    m_offsets.push_back(appendRecord(mark, text, translation));
+}
+
+void GridRows::append(Mark mark, QStringView text, QStringView translation)
+{
+    append(mark, QByteArrayView(utf8(text)), QByteArrayView(utf8(translation)));
 }
 
 void GridRows::append(const GridRow &row)
@@ -51,16 +70,35 @@ void GridRows::append(const GridRow &row)
     append(row.mark, QStringView(row.text), QStringView(row.translation));
 }
 
+QByteArrayView GridRows::field(qsizetype row, int index) const
+{
+    const char *p = m_pool.constData() + m_offsets[size_t(row)] + 1;
+    quint32 length = readLength(p);
+    if (index == 1) {
+        p += length;
+        length = readLength(p);
+    }
+    return QByteArrayView(p, length);
+}
+
 QByteArrayView GridRows::textUtf8(qsizetype row) const
 {
-    const Place &place = m_rows[size_t(row)].text;
-    return QByteArrayView(m_pool.constData() + place.at, place.size);
+    return field(row, 0);
 }
 
 QByteArrayView GridRows::translationUtf8(qsizetype row) const
 {
-    const Place &place = m_rows[size_t(row)].translation;
-    return QByteArrayView(m_pool.constData() + place.at, place.size);
+    return field(row, 1);
+}
+
+Mark GridRows::mark(qsizetype row) const
+{
+    return Mark(m_pool.at(m_offsets[size_t(row)]));
+}
+
+void GridRows::setMark(qsizetype row, Mark mark)
+{
+    m_pool[m_offsets[size_t(row)]] = char(mark);
 }
 
 GridRow GridRows::row(qsizetype row) const
@@ -68,34 +106,51 @@ GridRow GridRows::row(qsizetype row) const
     return GridRow{mark(row), text(row), translation(row)};
 }
 
-void GridRows::replace(Place &place, const QString &text)
+qsizetype GridRows::recordSize(quint32 offset) const
 {
-    m_unused += place.size;
-    place = store(QStringView(text));
+    const char *start = m_pool.constData() + offset;
+    const char *p = start + 1;
+    p += readLength(p);
+    p += readLength(p);
+    return p - start;
+}
+
+void GridRows::rewrite(qsizetype row, const QByteArray *text, const QByteArray *translation, bool swapped)
+{
+    // Copies first: the pool may move while the new record is appended.
+    const QByteArray oldText = textUtf8(row).toByteArray();
+    const QByteArray oldTranslation = translationUtf8(row).toByteArray();
+    const Mark oldMark = mark(row);
+    quint32 &offset = m_offsets[size_t(row)];
+    m_unused += recordSize(offset);
+    const QByteArray &first = swapped ? oldTranslation : text ? *text : oldText;
+    const QByteArray &second = swapped ? oldText : translation ? *translation : oldTranslation;
+    offset = appendRecord(oldMark, first, second);
     packIfWasteful();
 }
 
 void GridRows::setText(qsizetype row, const QString &text)
 {
-    replace(m_rows[size_t(row)].text, text);
+    const QByteArray bytes = utf8(text);
+    rewrite(row, &bytes, nullptr, false);
 }
 
 void GridRows::setTranslation(qsizetype row, const QString &translation)
 {
-    replace(m_rows[size_t(row)].translation, translation);
+    const QByteArray bytes = utf8(translation);
+    rewrite(row, nullptr, &bytes, false);
 }
 
 void GridRows::swapTexts(qsizetype row)
 {
-    Row &r = m_rows[size_t(row)];
-    std::swap(r.text, r.translation);
+    rewrite(row, nullptr, nullptr, true);
 }
 
 void GridRows::erase(qsizetype first, qsizetype last)
 {
     for (qsizetype i = first; i <= last; ++i)
-        m_unused += m_rows[size_t(i)].text.size + m_rows[size_t(i)].translation.size;
-    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        m_unused += recordSize(m_offsets[size_t(i)]);
+    m_offsets.erase(m_offsets.begin() + first, m_offsets.begin() + last + 1);
     packIfWasteful();
 }
 
@@ -105,12 +160,11 @@ void GridRows::packIfWasteful()
         return;
     QByteArray pool;
     pool.reserve(m_pool.size() - m_unused);
-    for (Row &row : m_rows) {
-        for (Place *place : {&row.text, &row.translation}) {
-            const quint32 at = quint32(pool.size());
-            pool.append(m_pool.constData() + place->at, place->size);
-            place->at = at;
-        }
+    for (quint32 &offset : m_offsets) {
+        const qsizetype size = recordSize(offset);
+        const quint32 at = quint32(pool.size());
+        pool.append(m_pool.constData() + offset, size);
+        offset = at;
     }
     m_pool = std::move(pool);
     m_unused = 0;

@@ -20,10 +20,11 @@ struct GridRow
     QString translation;
 };
 
-// The rows of the grid kept compact: the texts as UTF-8 in one pool, each row
-// their places in it and its mark, so that 100,000 pairs take little more than
-// their file. An edited text goes to the end of the pool; the pool is packed
-// again once more than half of it is no longer used.
+// The rows of the grid kept compact: one record per row in a byte pool (the
+// mark, then each text as its UTF-8 length and bytes) and the records' offsets,
+// so that 100,000 pairs take little more than their file. An edited row is
+// written anew at the end of the pool; the pool is packed again once more than
+// half of it is no longer used.
 class GridRows
 {
 public:
@@ -33,16 +34,16 @@ public:
     void append(Mark mark, QStringView text, QStringView translation);
     void append(const GridRow &row);
 
-    qsizetype size() const { return qsizetype(m_rows.size()); }
-    bool empty() const { return m_rows.empty(); }
-    Mark mark(qsizetype row) const { return m_rows[size_t(row)].mark; }
+    qsizetype size() const { return qsizetype(m_offsets.size()); }
+    bool empty() const { return m_offsets.empty(); }
+    Mark mark(qsizetype row) const;
     QByteArrayView textUtf8(qsizetype row) const;
     QByteArrayView translationUtf8(qsizetype row) const;
     QString text(qsizetype row) const { return QString::fromUtf8(textUtf8(row)); }
     QString translation(qsizetype row) const { return QString::fromUtf8(translationUtf8(row)); }
     GridRow row(qsizetype row) const;
 
-    void setMark(qsizetype row, Mark mark) { m_rows[size_t(row)].mark = mark; }
+    void setMark(qsizetype row, Mark mark);
     void setText(qsizetype row, const QString &text);
     void setTranslation(qsizetype row, const QString &translation);
     void swapTexts(qsizetype row);
@@ -50,24 +51,14 @@ public:
     void erase(qsizetype first, qsizetype last);
 
 private:
-    struct Place
-    {
-        quint32 at = 0;
-        quint32 size = 0;
-    };
-    struct Row
-    {
-        Place text;
-        Place translation;
-        Mark mark = Mark::Yes;
-    };
-
-    Place store(QByteArrayView bytes);
-    Place store(QStringView text);
-    void replace(Place &place, const QString &text);
+    QByteArrayView field(qsizetype row, int index) const;
+    qsizetype recordSize(quint32 offset) const;
+    quint32 appendRecord(Mark mark, QByteArrayView text, QByteArrayView translation);
+    // Writes the row anew with one text changed (or both swapped).
+    void rewrite(qsizetype row, const QByteArray *text, const QByteArray *translation, bool swapped);
     void packIfWasteful();
 
-    std::vector<Row> m_rows;
+    std::vector<quint32> m_offsets;
     QByteArray m_pool;
     qsizetype m_unused = 0;
 };

@@ -126,6 +126,12 @@ TEST(VocabularyGridTest, EditedTextsSurviveThePackingOfTheirStore)
     EXPECT_EQ(grid.rows().translation(1), QString::fromUtf8("\xc3\xbc" "5"));
     EXPECT_EQ(grid.rows().text(2), QStringLiteral("w4"));
     EXPECT_EQ(grid.rows().translation(0), QStringLiteral("t2"));
+    grid.toggleMark(2);
+    grid.swapColumns();
+    EXPECT_EQ(grid.rows().translation(0), big + QStringLiteral("5"));
+    EXPECT_EQ(grid.rows().text(2), QStringLiteral("t4"));
+    EXPECT_EQ(grid.rows().mark(2), Mark::No);
+    EXPECT_EQ(grid.rows().mark(1), Mark::Yes);
 }
 
 TEST(GridFindTest, FindsInEitherColumnBothWaysWithoutWrappingAndIgnoringCase)
