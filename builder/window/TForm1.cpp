@@ -327,12 +327,19 @@ void TForm1::pageChanged(int index)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+    const bool keyPress = event->type() == QEvent::KeyPress;
+    if ((!keyPress && event->type() != QEvent::ShortcutOverride) || watched != QApplication::focusWidget())
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
+    if (!keyPress) {
+        // Ctrl+Del deletes records from anywhere, the cell editor and the search
+        // field included, which would otherwise keep the key for themselves.
+        return key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
+            && m_deleteAction->isEnabled();
+    }
     // Both go on to the focused control afterwards.
     if (key->key() == Qt::Key_F && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
         && TntPageControl1->currentIndex() == 0) {

@@ -147,6 +147,15 @@ TEST_F(TForm1Test, DeleteRemovesTheSelectedRangeWithoutAQuestion)
     EXPECT_EQ(window->grid().wordCount(), 5);
     EXPECT_EQ(window->grid().rows().row(2).text, QStringLiteral("word 8"));
     EXPECT_EQ(panel(1), QStringLiteral("Active words:5"));
+
+    // Also while a cell is being edited.
+    gVoc->selectionModel()->setCurrentIndex(window->grid().index(0, 1), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(gVoc, Qt::Key_X);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, gVoc);
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(window->grid().wordCount(), 4);
+    EXPECT_EQ(window->grid().rows().text(0), QStringLiteral("word 2"));
 }
 
 TEST_F(TForm1Test, FindSelectsTheCellsForwardAndBackWithoutTakingTheFocus)
