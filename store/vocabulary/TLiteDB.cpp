@@ -5,8 +5,11 @@
 #include <QHash>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
+#include <utility>
 #include <cstring>
 #include <thread>
 
@@ -31,6 +34,41 @@ void closeAndFree(TBaseInfo *info)
     if (info->Handle && Sqlite.sqlite_close)
         Sqlite.sqlite_close(info->Handle);
     delete info;
+}
+
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &fileName)
+{
+    struct stat status;
+    if (::stat(fileName.constData(), &status) != 0)
+        return std::nullopt;
+    return std::make_pair(quint64(status.st_dev), quint64(status.st_ino));
+}
+
+// Opens the file into the record; answers whether a handle came back.
+bool openInto(TBaseInfo &info, const QString &fileName)
+{
+    const QByteArray name = SqliteFileName(fileName);
+    sqlite3 *handle = nullptr;
+    const int result = Sqlite.sqlite_open(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                          nullptr);
+    if (result != SQLITE_OK || !handle) {
+        if (handle)
+            Sqlite.sqlite_close(handle);
+        return false;
+    }
+    info.Handle = handle;
+    const auto identity = fileIdentity(name);
+    info.Device = identity ? identity->first : 0;
+    info.Inode = identity ? identity->second : 0;
+    return true;
+}
+
+bool holdsTheNamedFile(const TBaseInfo &info, const QString &fileName)
+{
+    if (!info.Handle)
+        return false;
+    const auto identity = fileIdentity(SqliteFileName(fileName));
+    return identity && identity->first == info.Device && identity->second == info.Inode;
 }
 
 } // namespace
@@ -75,18 +113,21 @@ void TLiteDB::UseDatabase(const QString &fileName)
     if (!info) {
         info = new TBaseInfo;
         info->RefCount = 1;
-        sqlite3 *handle = nullptr;
-        const int result = Sqlite.sqlite_open(SqliteFileName(fileName).constData(), &handle,
-                                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (result == SQLITE_OK && handle) {
-            info->Handle = handle;
+        if (openInto(*info, fileName)) {
             LibVersion = QString::fromLatin1(Sqlite.sqlite_libversion());
             LibEncoding = QString::fromLatin1(LibEncodingText);
-        } else if (handle) {
-            Sqlite.sqlite_close(handle);
         }
     } else {
         ++info->RefCount;
+        // A handle on a file that has lost its name would make every later
+        // write to that name fail (or land in the unlinked file).
+        if (!holdsTheNamedFile(*info, fileName) && info->Lock.try_lock()) {
+            if (info->Handle)
+                Sqlite.sqlite_close(info->Handle);
+            info->Handle = nullptr;
+            openInto(*info, fileName);
+            info->Lock.unlock();
+        }
     }
     BaseInfo = info;
     DatabaseFile = fileName;

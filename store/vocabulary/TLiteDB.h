@@ -22,6 +22,10 @@ public:
     std::recursive_mutex Lock;   // held for each statement and through a whole transaction
     qint32 RefCount = 0;
     sqlite3 *Handle = nullptr;   // none when the open failed
+    // The file the handle holds, by device and inode, taken when it was opened:
+    // a name that was deleted or renamed over since names another file.
+    quint64 Device = 0;
+    quint64 Inode = 0;
 };
 
 // One cached result row: the values in column order (NULL as empty), with a
@@ -56,7 +60,10 @@ public:
     TLiteDB &operator=(const TLiteDB &) = delete;
 
     // Attaches to the shared database of the name, detaching from the previous
-    // one (which is closed when no object is attached to it any more).
+    // one (which is closed when no object is attached to it any more). When the
+    // name no longer names the file the shared handle holds (deleted, or
+    // replaced by a rename) or the earlier open failed, the shared database is
+    // opened again in place, unless a statement or transaction holds it.
     void UseDatabase(const QString &fileName);
 
     // Answers true when the statement SUCCEEDED (the opposite of TSQLite).

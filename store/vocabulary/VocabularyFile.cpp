@@ -97,61 +97,115 @@ QByteArray VocabularyDateText(const QDateTime &moment)
            + QByteArray::number(date.year());
 }
 
-bool writeVocabularyFile(const QString &path, const VocabularyContent &content, const QDateTime &savedAtUtc)
+namespace {
+
+// The pairs of a content, encoded pair by pair into one reused buffer.
+class ContentPairs : public VocabularyPairSource
 {
+public:
+    explicit ContentPairs(const QVector<VocabularyPair> &pairs) : m_pairs(pairs) {}
+
+    qsizetype pairCount() const override { return m_pairs.size(); }
+    void pairAt(qsizetype index, QByteArrayView &text1, QByteArrayView &text2, bool &active) const override
+    {
+        const VocabularyPair &pair = m_pairs.at(index);
+        m_buffer.resize(m_encoder.requiredSpace(pair.text1.size() + pair.text2.size()));
+        char *middle = m_encoder.appendToBuffer(m_buffer.data(), pair.text1);
+        char *end = m_encoder.appendToBuffer(middle, pair.text2);
+        text1 = QByteArrayView(m_buffer.constData(), middle);
+        text2 = QByteArrayView(middle, end);
+        active = pair.active;
+    }
+
+private:
+    const QVector<VocabularyPair> &m_pairs;
+    mutable QByteArray m_buffer;
+    mutable QStringEncoder m_encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+};
+
+} // namespace
+
+VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyContent &content,
+                                        const QDateTime &savedAtUtc)
+{
+    return saveVocabularyFile(path, ContentPairs(content.pairs), content.description, savedAtUtc);
+}
+
+VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyPairSource &pairs,
+                                        const VocabularyDescription &description, const QDateTime &savedAtUtc)
+{
+    using Step = VocabularySaveReport::Step;
+    VocabularySaveReport report;
+    const auto fail = [&report](Step step, const QByteArray &statement) {
+        report.failedStep = step;
+        report.failedStatement = statement;
+        return report;
+    };
+
     TLiteDB db(path);
     Transaction transaction(db);
     // Without the transaction the drops below would take effect one by one.
     if (!transaction.begun())
-        return false;
+        return fail(Step::Begin, "BEGIN IMMEDIATE");
 
     db.RunQuery("DROP TABLE Data");
     if (!db.RunQuery(vocabulary::CreateDataTable))
-        return false;
-    // One statement buffer for all rows, without a copy per text.
+        return fail(Step::DataTable, vocabulary::CreateDataTable);
+    // One statement buffer for all rows.
     qsizetype activeCount = 0;
     QByteArray sql;
-    QByteArray utf8;
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const auto appendLiteral = [&](const QString &text) {
-        utf8.resize(encoder.requiredSpace(text.size()));
-        const char *end = encoder.appendToBuffer(utf8.data(), text);
-        AppendTextToSqlLiteral(sql, QByteArrayView(utf8.constData(), end));
-    };
-    for (const VocabularyPair &pair : content.pairs) {
+    const qsizetype count = pairs.pairCount();
+    for (qsizetype i = 0; i < count; ++i) {
+        QByteArrayView text1;
+        QByteArrayView text2;
+        bool active = false;
+        pairs.pairAt(i, text1, text2, active);
         sql.truncate(0);
         sql.append("INSERT INTO Data Values(");
-        appendLiteral(pair.text1);
+        AppendTextToSqlLiteral(sql, text1);
         sql.append(',');
-        appendLiteral(pair.text2);
-        sql.append(pair.active ? ",'1')" : ",'0')");
+        AppendTextToSqlLiteral(sql, text2);
+        sql.append(active ? ",'1')" : ",'0')");
         if (!db.RunQuery(sql))
-            return false;
-        if (pair.active)
+            return fail(Step::DataRow, sql);
+        if (active)
             ++activeCount;
     }
 
     db.RunQuery("DROP  Table Desc");
     if (!db.RunQuery(vocabulary::CreateDescTable))
-        return false;
-    const QByteArrayList pieces = DescriptionPieces(content.description.description);
+        return fail(Step::DescTable, vocabulary::CreateDescTable);
+    const QByteArrayList pieces = DescriptionPieces(description.description);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (!db.RunQuery(DescriptionPieceStatement(int(i + 1), pieces.at(i))))
-            return false;
+        const QByteArray statement = DescriptionPieceStatement(int(i + 1), pieces.at(i));
+        if (!db.RunQuery(statement))
+            return fail(Step::DescPiece, statement);
     }
 
-    // A failure of a single value does not end the save.
-    const VocabularyDescription &d = content.description;
-    db.RunQuery("INSERT INTO Desc Values('shortdesc'," + lit(d.shortDescription) + ")");
-    db.RunQuery("INSERT INTO Desc Values('count','" + number(content.pairs.size()) + "')");
-    db.RunQuery("INSERT INTO Desc Values('showcount','" + number(activeCount) + "')");
-    db.RunQuery("INSERT INTO Desc Values('author'," + lit(d.author) + ")");
-    db.RunQuery("INSERT INTO Desc Values('E-mail'," + lit(d.email) + ")");
-    db.RunQuery("INSERT INTO Desc Values('Url'," + lit(d.url) + ")");
-    db.RunQuery("INSERT INTO Desc Values('Version','1')");
-    db.RunQuery("INSERT INTO Desc Values('Date'," + TextToSqlLiteral(VocabularyDateText(savedAtUtc)) + ")");
+    const VocabularyDescription &d = description;
+    const QByteArray values[] = {
+        "INSERT INTO Desc Values('shortdesc'," + lit(d.shortDescription) + ")",
+        "INSERT INTO Desc Values('count','" + number(count) + "')",
+        "INSERT INTO Desc Values('showcount','" + number(activeCount) + "')",
+        "INSERT INTO Desc Values('author'," + lit(d.author) + ")",
+        "INSERT INTO Desc Values('E-mail'," + lit(d.email) + ")",
+        "INSERT INTO Desc Values('Url'," + lit(d.url) + ")",
+        "INSERT INTO Desc Values('Version','1')",
+        "INSERT INTO Desc Values('Date'," + TextToSqlLiteral(VocabularyDateText(savedAtUtc)) + ")",
+    };
+    for (const QByteArray &statement : values) {
+        if (!db.RunQuery(statement))
+            report.failedValueStatements.append(statement);
+    }
 
-    return transaction.commit();
+    if (!transaction.commit())
+        return fail(Step::Commit, "COMMIT");
+    return report;
+}
+
+bool writeVocabularyFile(const QString &path, const VocabularyContent &content, const QDateTime &savedAtUtc)
+{
+    return saveVocabularyFile(path, content, savedAtUtc).saved();
 }
 
 QString readVocabularyDescription(TSQLite &db)

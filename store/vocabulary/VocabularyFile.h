@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -43,9 +44,49 @@ struct VocabularyContent
     VocabularyDescription description;
 };
 
+// What a whole-file save did. A failed step ends the save and rolls it back, so
+// the file keeps its old content; the single description values (shortdesc,
+// count, showcount, author, E-mail, Url, Version, Date) may fail one by one
+// while the save goes on and commits: their statements are listed.
+struct VocabularySaveReport
+{
+    enum class Step {
+        None,        // saved
+        Begin,       // no transaction: the library is missing or the file cannot be opened or locked
+        DataTable,   // creating Data
+        DataRow,     // inserting a pair; failedStatement is the insert
+        DescTable,   // creating Desc
+        DescPiece,   // inserting a description piece
+        Commit,
+    };
+
+    Step failedStep = Step::None;
+    QByteArray failedStatement;
+    QByteArrayList failedValueStatements;
+
+    bool saved() const { return failedStep == Step::None; }
+};
+
+// The word pairs as the writer walks them, once and in order, as UTF-8; a
+// caller that keeps its pairs in another form hands them over without a copy.
+class VocabularyPairSource
+{
+public:
+    virtual ~VocabularyPairSource() = default;
+    virtual qsizetype pairCount() const = 0;
+    // The views stay valid until the next call.
+    virtual void pairAt(qsizetype index, QByteArrayView &text1, QByteArrayView &text2, bool &active) const = 0;
+};
+
 // Rewrites (or creates) the file whole in one transaction through TLiteDB, in the
-// builder's order of statements; false when the save failed (the file then keeps
-// its old content). Needs InitSqliteStore to have run.
+// builder's order of statements. Needs InitSqliteStore to have run.
+VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyPairSource &pairs,
+                                        const VocabularyDescription &description,
+                                        const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
+VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyContent &content,
+                                        const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
+
+// The same, answering only whether the file was saved.
 bool writeVocabularyFile(const QString &path, const VocabularyContent &content,
                          const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <iterator>
+#include <cstdio>
 
 using namespace store;
 
@@ -271,4 +272,85 @@ TEST_F(VocabularyFileTest, LearnedMarkOfAnEmptySideAlsoFindsNull)
     EXPECT_EQ(db.ChangeCount, 2);
     EXPECT_EQ(raw::query(file, "SELECT Active FROM Data ORDER BY rowid"),
               (raw::Rows{{"0"}, {"0"}, {"1"}, {"0"}, {"0"}, {"1"}}));
+}
+
+TEST_F(VocabularyFileTest, ReportNamesTheFailedStepAndStatementAndLeavesTheFileByteForByte)
+{
+    const QString nul = QStringLiteral("bad") + QChar(0) + QStringLiteral("word");
+    struct Case
+    {
+        const char *name;
+        QByteArray prepare;   // run on the saved file before the failing save
+        VocabularyContent content;
+        VocabularySaveReport::Step step;
+        QByteArray statementStart;
+    };
+    VocabularyContent badRow = sample();
+    badRow.pairs.insert(1, {nul, "x", true});
+    VocabularyContent badPiece = sample();
+    badPiece.description.description = nul;
+    const Case cases[] = {
+        {"Data is a view", "DROP TABLE Data; CREATE VIEW Data AS SELECT 1", sample(),
+         VocabularySaveReport::Step::DataTable, vocabulary::CreateDataTable},
+        {"a row cannot be inserted", "", badRow, VocabularySaveReport::Step::DataRow,
+         "INSERT INTO Data Values('bad"},
+        {"Desc is a view", "DROP TABLE Desc; CREATE VIEW Desc AS SELECT 1", sample(),
+         VocabularySaveReport::Step::DescTable, vocabulary::CreateDescTable},
+        {"a piece cannot be inserted", "", badPiece, VocabularySaveReport::Step::DescPiece,
+         "INSERT INTO Desc Values('Desc_1','bad"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        ASSERT_TRUE(writeVocabularyFile(file, sample()));
+        if (!c.prepare.isEmpty())
+            raw::exec(file, c.prepare);
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        const VocabularySaveReport report = saveVocabularyFile(file, c.content);
+        EXPECT_FALSE(report.saved());
+        EXPECT_EQ(report.failedStep, c.step);
+        EXPECT_TRUE(report.failedStatement.startsWith(c.statementStart)) << report.failedStatement.constData();
+
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+    }
+}
+
+TEST_F(VocabularyFileTest, SingleValuesThatFailAreReportedAndTheSaveCommits)
+{
+    VocabularyContent content = sample();
+    content.description.author = QStringLiteral("An") + QChar(0) + QStringLiteral("n");
+    const VocabularySaveReport report = saveVocabularyFile(file, content);
+    EXPECT_TRUE(report.saved());
+    ASSERT_EQ(report.failedValueStatements.size(), 1);
+    EXPECT_TRUE(report.failedValueStatements.front().startsWith("INSERT INTO Desc Values('author','An"));
+    EXPECT_EQ(raw::query(file, "SELECT count(*) FROM Data"), (raw::Rows{{"3"}}));
+    EXPECT_EQ(raw::query(file, "SELECT Value FROM Desc WHERE Name='author'"), raw::Rows());
+    EXPECT_EQ(raw::query(file, "SELECT Value FROM Desc WHERE Name='Url'"), (raw::Rows{{"https://example.org"}}));
+}
+
+TEST_F(VocabularyFileTest, SavesToANameWhoseFileWasDeletedOrReplacedSinceItWasOpened)
+{
+    ASSERT_TRUE(writeVocabularyFile(file, sample()));
+    VocabularyContent one;
+    one.pairs = {{"one", "eins", true}};
+
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(writeVocabularyFile(file, one)) << "after the file was deleted";
+    EXPECT_EQ(raw::query(file, "SELECT Text1 FROM Data"), (raw::Rows{{"one"}}));
+
+    // Another program writes a new copy beside it and renames it over the name.
+    const QString copy = path("copy.lxdb");
+    raw::exec(copy, "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer)");
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+    VocabularyContent two;
+    two.pairs = {{"two", "zwei", false}};
+    EXPECT_TRUE(writeVocabularyFile(file, two)) << "after a rename over the file";
+    EXPECT_EQ(raw::query(file, "SELECT Text1, Active FROM Data"), (raw::Rows{{"two", "0"}}));
+    EXPECT_EQ(raw::integrityCheck(file), "ok");
 }

@@ -1,0 +1,251 @@
+// The builder on a vocabulary of 100,000 pairs, each side by side with a
+// baseline in one run: opening until the grid model holds every row against
+// the store's raw read of the same file (TSQLite result lines), saving from
+// the grid against the store's writer alone, and importing a text file until
+// the grid holds it (through the import dialog's memo) against reading and
+// splitting the file alone (and the import without the memo that shows the
+// text against the same). The last lines are "ratio NAME VALUE" (builder
+// time / baseline time, fastest repetitions).
+#include "builder/document/VocabularyEditor.h"
+#include "builder/document/VocabularyReader.h"
+#include "builder/grid/VocabularyGrid.h"
+#include "builder/textio/ImportText.h"
+#include "builder/window/TfImport.h"
+#include "platform/MessageBox.h"
+#include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/TSQLite.h"
+#include "store/vocabulary/VocabularyFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Pairs = 100000;
+const QDateTime SavedAt(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC);
+
+struct Setup
+{
+    Setup()
+    {
+        store::InitSqliteStore();
+        platform::setMessageBoxHandler([](const platform::MessageRequest &request) {
+            if (request.buttons == platform::MessageButtons::YesNo)
+                return platform::MessageAnswer::Yes;   // replacing the benchmark's own file
+            std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+            return platform::MessageAnswer::Ok;
+        });
+        content.pairs.reserve(Pairs);
+        std::vector<builder::GridRow> rows;
+        for (int i = 0; i < Pairs; ++i) {
+            const QString n = QString::number(i);
+            const bool active = i % 10 != 0;
+            content.pairs.append({QStringLiteral("word it's ") + n, QString::fromUtf8("\xc3\xbc" "bersetzung \"") + n,
+                                  active});
+            rows.push_back({active ? builder::Mark::Yes : builder::Mark::No, content.pairs.back().text1,
+                            content.pairs.back().text2});
+        }
+        content.description = {QStringLiteral("A generated vocabulary. ").repeated(90), QStringLiteral("Generated"),
+                               QStringLiteral("Bench"), QStringLiteral("bench@example.org"),
+                               QStringLiteral("https://example.org")};
+        grid.replaceRows(rows);
+        readFile = dir.filePath(QStringLiteral("read.lxdb"));
+        builderFile = dir.filePath(QStringLiteral("builder.lxdb"));
+        storeFile = dir.filePath(QStringLiteral("store.lxdb"));
+        textFile = dir.filePath(QStringLiteral("pairs.txt"));
+        store::writeVocabularyFile(readFile, content, SavedAt);
+        store::writeVocabularyFile(storeFile, content, SavedAt);
+        // Word and translation on alternate lines, the import dialog's first form.
+        QByteArray text;
+        for (const store::VocabularyPair &pair : content.pairs)
+            text += pair.text1.toUtf8() + "\r\n" + pair.text2.toUtf8() + "\r\n";
+        QFile out(textFile);
+        out.open(QIODevice::WriteOnly);
+        out.write(text);
+    }
+
+    QTemporaryDir dir;
+    store::VocabularyContent content;
+    builder::VocabularyGrid grid;
+    QString readFile;
+    QString builderFile;
+    QString storeFile;
+    QString textFile;
+};
+
+Setup &setup()
+{
+    static Setup s;
+    return s;
+}
+
+void OpenIntoGrid(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        builder::VocabularyGrid grid;
+        builder::VocabularyEditor editor(grid, s.dir.path() + QStringLiteral("/"));
+        if (!editor.openVoc(s.readFile) || grid.wordCount() != Pairs)
+            state.SkipWithError("open failed");
+    }
+}
+
+void RawReadThroughTSQLite(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        store::TSQLite db(s.readFile, store::TSQLite::OpenMode::ReadOnly);
+        QStringList lines;
+        db.RunQuery(builder::ReadAllRows, &lines);
+        if (lines.size() != Pairs + 1)
+            state.SkipWithError("read failed");
+    }
+}
+
+void SaveFromGrid(benchmark::State &state)
+{
+    Setup &s = setup();
+    builder::VocabularyEditor editor(s.grid, s.dir.path() + QStringLiteral("/"));
+    store::VocabularyDescription description = s.content.description;
+    editor.readDescription = [&] { return description; };
+    editor.utcClock = [] { return SavedAt; };
+    editor.askSavePath = [&](const QString &) { return std::optional<QString>(s.builderFile); };
+    // Save As onto the same file asks nothing and sets the file name.
+    editor.saveAs();
+    for (auto _ : state) {
+        if (!editor.saveVoc())
+            state.SkipWithError("save failed");
+    }
+}
+
+void SaveThroughStoreWriter(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        if (!store::writeVocabularyFile(s.storeFile, s.content, SavedAt))
+            state.SkipWithError("save failed");
+    }
+}
+
+QByteArray readText(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void ImportIntoGrid(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        builder::TfImport dialog;
+        dialog.setText(builder::decodeImportText(readText(s.textFile)));
+        builder::VocabularyGrid grid;
+        grid.replaceRows(builder::importedRows(dialog.readPairs()));
+        if (grid.wordCount() != Pairs)
+            state.SkipWithError("import lost pairs");
+    }
+}
+
+// The same without the memo that shows the text: decoding, lines, pairs, grid.
+void ImportWithoutMemo(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.textFile)));
+        builder::VocabularyGrid grid;
+        grid.replaceRows(builder::importedRows(builder::importPairs(lines, builder::ImportForm::LinePairs)));
+        if (grid.wordCount() != Pairs)
+            state.SkipWithError("import lost pairs");
+    }
+}
+
+void ReadAndSplitText(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.textFile)));
+        if (lines.size() != 2 * Pairs)
+            state.SkipWithError("split lost lines");
+    }
+}
+
+double fastest(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+// Repetitions are interleaved at random (see main) and each comparison takes
+// the fastest repetition of either side: on a shared machine that is the run
+// least disturbed by others.
+void runs(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7)->ComputeStatistics("min", fastest);
+}
+
+BENCHMARK(OpenIntoGrid)->Apply(runs);
+BENCHMARK(RawReadThroughTSQLite)->Apply(runs);
+BENCHMARK(SaveFromGrid)->Apply(runs);
+BENCHMARK(SaveThroughStoreWriter)->Apply(runs);
+BENCHMARK(ImportIntoGrid)->Apply(runs);
+BENCHMARK(ImportWithoutMemo)->Apply(runs);
+BENCHMARK(ReadAndSplitText)->Apply(runs);
+
+class FastestReporter : public benchmark::ConsoleReporter
+{
+public:
+    FastestReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                fastestTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> fastestTimes;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    setup();
+    FastestReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ms = [&](const char *name) {
+        const auto found = reporter.fastestTimes.find(name);
+        return found == reporter.fastestTimes.end() ? -1.0 : found->second;
+    };
+    std::printf("open %.1f ms, save %.1f ms, import %.1f ms\n", ms("OpenIntoGrid"), ms("SaveFromGrid"),
+                ms("ImportIntoGrid"));
+    const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
+        const double a = ms(ours);
+        const double b = ms(theirs);
+        if (a >= 0 && b > 0)
+            std::printf("ratio %s %.3f\n", name, a / b);
+    };
+    ratio("builder_open", "OpenIntoGrid", "RawReadThroughTSQLite");
+    ratio("builder_save", "SaveFromGrid", "SaveThroughStoreWriter");
+    ratio("builder_import", "ImportIntoGrid", "ReadAndSplitText");
+    ratio("builder_import_without_memo", "ImportWithoutMemo", "ReadAndSplitText");
+    return 0;
+}

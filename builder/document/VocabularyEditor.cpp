@@ -1,0 +1,232 @@
+#include "builder/document/VocabularyEditor.h"
+
+#include "builder/document/VocabularyReader.h"
+#include "platform/MessageBox.h"
+#include "store/folders/DataFolders.h"
+
+#include <QFileInfo>
+
+namespace builder {
+
+namespace {
+
+bool sameDescription(const store::VocabularyDescription &a, const store::VocabularyDescription &b)
+{
+    return a.description == b.description && a.shortDescription == b.shortDescription && a.author == b.author
+        && a.email == b.email && a.url == b.url;
+}
+
+void warn(const QString &text)
+{
+    platform::showMessage(text, QStringLiteral("Warning"), platform::MessageIcon::Warning);
+}
+
+} // namespace
+
+store::VocabularyDescription newDescription()
+{
+    store::VocabularyDescription d;
+    d.email = QString::fromLatin1(NotAvailable);
+    d.url = QString::fromLatin1(NotAvailable);
+    return d;
+}
+
+bool confirmReplacing(const QString &path)
+{
+    return platform::showMessage(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                                 QStringLiteral("Confirm"), platform::MessageIcon::Question,
+                                 platform::MessageButtons::YesNo)
+        == platform::MessageAnswer::Yes;
+}
+
+QStringList saveWarnings(const store::VocabularySaveReport &report)
+{
+    using Step = store::VocabularySaveReport::Step;
+    // The letter after "Cann't " is the Cyrillic es, as the program has always shown it.
+    const QString createTable = QStringLiteral("Cann't \u0441reate table \"%1\". Exit");
+    QStringList warnings;
+    // Single values are written before the commit and reported as they fail.
+    for (const QByteArray &statement : report.failedValueStatements)
+        warnings.append(QString::fromUtf8(statement));
+    switch (report.failedStep) {
+    case Step::None:
+        break;
+    case Step::Begin:   // no library or no file: the first write is the Data table
+    case Step::DataTable:
+        warnings.append(createTable.arg(QStringLiteral("Data")));
+        break;
+    case Step::DataRow:
+        warnings.append(QStringLiteral("Cann't insert data. Exit. Query - ") + QString::fromUtf8(report.failedStatement));
+        break;
+    case Step::DescTable:
+        warnings.append(createTable.arg(QStringLiteral("Desc")));
+        break;
+    case Step::DescPiece:
+        warnings.append(QStringLiteral("Cann't write descr. Exit"));
+        break;
+    case Step::Commit:
+        warnings.append(QStringLiteral("Cann't save the changes. Exit"));
+        break;
+    }
+    return warnings;
+}
+
+VocabularyEditor::VocabularyEditor(VocabularyGrid &grid, QString dataFolder, QObject *parent)
+    : QObject(parent)
+    , m_grid(grid)
+    , m_dataFolder(std::move(dataFolder))
+{
+}
+
+QString VocabularyEditor::vocabularyFolder() const
+{
+    return m_dataFolder + QLatin1String(store::names::VocabularyFolder);
+}
+
+QString VocabularyEditor::saveDialogFolder() const
+{
+    if (m_fileName.isEmpty())
+        return vocabularyFolder();
+    return QFileInfo(m_fileName).absolutePath() + QLatin1Char('/');
+}
+
+store::VocabularyDescription VocabularyEditor::description() const
+{
+    return readDescription ? readDescription() : m_description;
+}
+
+void VocabularyEditor::setDescription(const store::VocabularyDescription &description)
+{
+    m_description = description;
+    if (showDescription)
+        showDescription(description);
+}
+
+void VocabularyEditor::showFileCaption()
+{
+    Q_EMIT captionChanged(QFileInfo(m_fileName).fileName() + QLatin1String(" - ") + QLatin1String(ProgramTitle));
+}
+
+void VocabularyEditor::newVoc()
+{
+    m_fileName.clear();
+    m_grid.reset();
+    Q_EMIT currentCellRequested(m_grid.wordCount() - 1, VocabularyGrid::TextColumn);
+    Q_EMIT pathShown(QString());
+    setDescription(newDescription());
+    Q_EMIT captionChanged(QLatin1String("New Vocabulary - ") + QLatin1String(ProgramTitle));
+}
+
+bool VocabularyEditor::openVoc(const QString &path)
+{
+    std::optional<LoadedVocabulary> loaded = readVocabulary(path);
+    if (!loaded) {
+        platform::showMessage(QStringLiteral("Cannot open a database \"%1\"").arg(path), QStringLiteral("Error"),
+                              platform::MessageIcon::Error);
+        return false;
+    }
+    m_grid.replaceRows(std::move(loaded->rows));
+    Q_EMIT pathShown(path);
+    setDescription(loaded->description);
+    m_fileName = path;
+    showFileCaption();
+    return true;
+}
+
+namespace {
+
+// The grid's rows as the store's writer walks them, without a copy.
+class GridPairs : public store::VocabularyPairSource
+{
+public:
+    explicit GridPairs(const GridRows &rows) : m_rows(rows) {}
+    qsizetype pairCount() const override { return m_rows.size(); }
+    void pairAt(qsizetype index, QByteArrayView &text1, QByteArrayView &text2, bool &active) const override
+    {
+        text1 = m_rows.textUtf8(index);
+        text2 = m_rows.translationUtf8(index);
+        active = m_rows.mark(index) == Mark::Yes;
+    }
+
+private:
+    const GridRows &m_rows;
+};
+
+} // namespace
+
+bool VocabularyEditor::saveVoc()
+{
+    const store::VocabularySaveReport report =
+        store::saveVocabularyFile(m_fileName, GridPairs(m_grid.rows()), description(), utcClock());
+    for (const QString &warning : saveWarnings(report))
+        warn(warning);
+    if (report.saved())
+        showFileCaption();
+    return report.saved();
+}
+
+bool VocabularyEditor::save()
+{
+    return m_fileName.isEmpty() ? saveAs() : saveVoc();
+}
+
+bool VocabularyEditor::saveAs()
+{
+    const std::optional<QString> path = chooseSavePath();
+    if (!path)
+        return false;
+    m_fileName = *path;
+    const bool saved = saveVoc();
+    Q_EMIT pathShown(m_fileName);
+    return saved;
+}
+
+std::optional<QString> VocabularyEditor::chooseSavePath()
+{
+    if (!askSavePath)
+        return std::nullopt;
+    std::optional<QString> path = askSavePath(saveDialogFolder());
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    const QFileInfo chosen(*path);
+    // Saving onto the file being edited is what Save does; any other file
+    // that exists would be lost without a word.
+    if (chosen.exists() && !(!m_fileName.isEmpty() && chosen == QFileInfo(m_fileName))) {
+        if (!confirmReplacing(*path))
+            return std::nullopt;
+    }
+    return path;
+}
+
+bool VocabularyEditor::isPristine() const
+{
+    return m_fileName.isEmpty() && m_grid.holdsOneEmptyActiveRow() && sameDescription(description(), newDescription());
+}
+
+bool VocabularyEditor::closeStep()
+{
+    if (isPristine())
+        return true;
+    const platform::MessageAnswer answer = platform::showMessage(
+        QStringLiteral("Do you want to save the changes to the current vocabulary?"), QStringLiteral("Confirm"),
+        platform::MessageIcon::Question, platform::MessageButtons::YesNoCancel);
+    if (answer == platform::MessageAnswer::Cancel)
+        return false;
+    if (answer == platform::MessageAnswer::Yes) {
+        if (m_fileName.isEmpty()) {
+            const std::optional<QString> path = chooseSavePath();
+            if (!path)
+                return false;
+            m_fileName = *path;
+        }
+        // A failed save keeps the vocabulary: dropping it would lose it.
+        if (!saveVoc()) {
+            Q_EMIT pathShown(m_fileName);
+            return false;
+        }
+    }
+    newVoc();
+    return true;
+}
+
+} // namespace builder

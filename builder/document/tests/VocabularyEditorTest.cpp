@@ -1,0 +1,355 @@
+#include "builder/document/VocabularyEditor.h"
+#include "builder/document/VocabularyReader.h"
+
+#include "platform/MessageBox.h"
+#include "store/vocabulary/SqliteStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace builder;
+using platform::MessageAnswer;
+
+namespace {
+
+using Rows = QList<QByteArrayList>;
+
+Rows rawQuery(const QString &path, const char *sql)
+{
+    Rows rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql,
+            [](void *out, int count, char **values, char **) {
+                QByteArrayList row;
+                for (int i = 0; i < count; ++i)
+                    row.append(values[i] ? QByteArray(values[i]) : QByteArray());
+                static_cast<Rows *>(out)->append(row);
+                return 0;
+            },
+            &rows, nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+void rawExec(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char *error = nullptr;
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(result, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class EditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store::InitSqliteStore();
+        ASSERT_TRUE(store::SqliteLoaded);
+        previous = platform::setMessageBoxHandler([this](const platform::MessageRequest &request) {
+            shown.push_back(request);
+            if (answers.empty())
+                return MessageAnswer::Ok;
+            const MessageAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        editor.askSavePath = [this](const QString &folder) {
+            dialogFolders.append(folder);
+            return savePath;
+        };
+        editor.utcClock = [] { return QDateTime(QDate(2008, 2, 14), QTime(23, 30), Qt::UTC); };
+    }
+    void TearDown() override
+    {
+        platform::setMessageBoxHandler(previous);
+        store::ReleaseSqliteStore();
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const auto &request : shown)
+            texts.append(request.text);
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    VocabularyGrid grid;
+    VocabularyEditor editor{grid, dir.path() + QStringLiteral("/")};
+    platform::MessageBoxHandler previous;
+    std::vector<platform::MessageRequest> shown;
+    std::deque<MessageAnswer> answers;
+    std::optional<QString> savePath;
+    QStringList dialogFolders;
+};
+
+const QString Apostrophes[] = {
+    QStringLiteral("it's"), QStringLiteral("\"quoted\", with commas"),
+    QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xd0\xa1\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe \xf0\x9f\x90\x95"),
+    QStringLiteral("O'Brien's \"x\""), QStringLiteral("line\nbreak"), QString(),
+};
+
+} // namespace
+
+TEST_F(EditorTest, SavedVocabularyOpensAgainWithEveryTextAndTheLearnedRowsFirst)
+{
+    editor.newVoc();
+    grid.replaceRows({{Mark::Yes, Apostrophes[0], Apostrophes[1]},
+                      {Mark::No, Apostrophes[2], Apostrophes[3]},
+                      {Mark::Yes, Apostrophes[4], Apostrophes[5]},
+                      {Mark::Empty, QStringLiteral("empty mark"), QStringLiteral("saved as learned")}});
+    // 500 bytes per piece: apostrophes on both sides of each cut come back.
+    const QString description = QString(499, QLatin1Char('a')) + QStringLiteral("''b") + QString(497, QLatin1Char('c'))
+                              + QStringLiteral("'") + QString::fromUtf8("\xc3\xbc") + QStringLiteral("'end");
+    store::VocabularyDescription fields{description, QStringLiteral("Short, 'quoted' text"), QStringLiteral("Ann O'Neil"),
+                                        QStringLiteral("ann@example.org"), QStringLiteral("https://example.org/?a=1,b")};
+    editor.readDescription = [&] { return fields; };
+    savePath = path("words.lxdb");
+    ASSERT_TRUE(editor.saveAs());
+    EXPECT_TRUE(shown.empty()) << shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(editor.fileName(), *savePath);
+
+    EXPECT_EQ(rawQuery(*savePath, "SELECT Name FROM Desc ORDER BY rowid"),
+              (Rows{{"Desc_1"}, {"Desc_2"}, {"Desc_3"}, {"shortdesc"}, {"count"}, {"showcount"}, {"author"},
+                    {"E-mail"}, {"Url"}, {"Version"}, {"Date"}}));
+    EXPECT_EQ(rawQuery(*savePath, "SELECT Value FROM Desc WHERE Name IN ('count','showcount','Date') ORDER BY rowid"),
+              (Rows{{"4"}, {"2"}, {"2.14.2008"}}));
+
+    VocabularyGrid other;
+    VocabularyEditor reader(other, dir.path() + QStringLiteral("/"));
+    store::VocabularyDescription read;
+    reader.showDescription = [&](const store::VocabularyDescription &d) { read = d; };
+    QString caption;
+    QObject::connect(&reader, &VocabularyEditor::captionChanged, [&](const QString &c) { caption = c; });
+    ASSERT_TRUE(reader.openVoc(*savePath));
+    ASSERT_EQ(other.wordCount(), 4);
+    EXPECT_EQ(other.activeCount(), 2);
+    EXPECT_EQ(other.rows().row(0).mark, Mark::No);
+    EXPECT_EQ(other.rows().row(0).text, Apostrophes[2]);
+    EXPECT_EQ(other.rows().row(0).translation, Apostrophes[3]);
+    EXPECT_EQ(other.rows().row(1).text, QStringLiteral("empty mark"));
+    EXPECT_EQ(other.rows().row(2).text, Apostrophes[0]);
+    EXPECT_EQ(other.rows().row(2).translation, Apostrophes[1]);
+    EXPECT_EQ(other.rows().row(3).text, Apostrophes[4]);
+    EXPECT_EQ(read.description, description);
+    EXPECT_EQ(read.shortDescription, fields.shortDescription);
+    EXPECT_EQ(read.author, fields.author);
+    EXPECT_EQ(read.url, fields.url);
+    EXPECT_EQ(caption, QStringLiteral("words.lxdb - Lexamore Tutor Vocabulary Builder"));
+}
+
+TEST_F(EditorTest, MissingValuesReadNotAvailableAndAMissingPieceEndsTheDescription)
+{
+    const QString file = path("bare.lxdb");
+    rawExec(file, "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
+                  "INSERT INTO Data VALUES ('a','b',1); INSERT INTO Data VALUES ('c','d',0);"
+                  "INSERT INTO Data VALUES ('e','f',1); CREATE TABLE Desc (Name Text, Value Text);"
+                  "INSERT INTO Desc VALUES ('Desc_1','one '); INSERT INTO Desc VALUES ('Desc_3','three');");
+    std::optional<LoadedVocabulary> loaded = readVocabulary(file);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->rows.size(), 3);
+    EXPECT_EQ(loaded->rows.text(0), QStringLiteral("c"));
+    EXPECT_EQ(loaded->rows.mark(0), Mark::No);
+    EXPECT_EQ(loaded->description.description, QStringLiteral("one "));
+    for (const QString &value : {loaded->description.author, loaded->description.email, loaded->description.url,
+                                 loaded->description.shortDescription})
+        EXPECT_EQ(value, QStringLiteral("Not Available"));
+}
+
+TEST_F(EditorTest, FailedOpensSayWhyChangeNothingAndCreateNoFile)
+{
+    const QString empty = path("empty.lxdb");
+    rawExec(empty, "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer)");
+    // The third row fails while the rows before it have been handed over.
+    const QString partWay = path("partway.lxdb");
+    rawExec(partWay, "CREATE TABLE base (n, Text1, Text2, Active Integer); CREATE INDEX byActive ON base (Active);"
+                     "INSERT INTO base VALUES (1,'a','b',1); INSERT INTO base VALUES (2,'c','d',1);"
+                     "INSERT INTO base VALUES (3,'e','f',1); INSERT INTO base VALUES (4,'g','h',1);"
+                     "CREATE VIEW Data AS SELECT CASE WHEN n = 3 THEN abs(-9223372036854775807 - 1) ELSE Text1 END"
+                     " AS Text1, Text2, Active FROM base;");
+    const QString notAVocabulary = path("text.lxdb");
+    QFile text(notAVocabulary);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some text, not a database\n");
+    text.close();
+
+    editor.newVoc();
+    grid.setText(0, 1, QStringLiteral("kept"));
+    for (const QString &file : {path("missing.lxdb"), empty, partWay, notAVocabulary}) {
+        SCOPED_TRACE(file.toStdString());
+        shown.clear();
+        EXPECT_FALSE(editor.openVoc(file));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Cannot open a database \"%1\"").arg(file));
+        EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(grid.wordCount(), 1);
+        EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("kept"));
+        EXPECT_TRUE(editor.fileName().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(path("missing.lxdb")));
+    EXPECT_EQ(fileBytes(notAVocabulary), QByteArray("just some text, not a database\n"));
+}
+
+TEST_F(EditorTest, FailedSaveShowsItsWarningAndLeavesTheFileByteForByte)
+{
+    const QString file = path("words.lxdb");
+    editor.newVoc();
+    grid.setText(0, 1, QStringLiteral("dog"));
+    savePath = file;
+    ASSERT_TRUE(editor.saveAs());
+    const QByteArray before = fileBytes(file);
+
+    // A NUL cuts the statement short, so that insert fails.
+    grid.setText(grid.addRecord(), 1, QStringLiteral("b") + QChar(0) + QStringLiteral("ad"));
+    grid.addRecord();
+    EXPECT_FALSE(editor.saveVoc());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Cann't insert data. Exit. Query - INSERT INTO Data Values('b")))
+        << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Warning"));
+    EXPECT_EQ(fileBytes(file), before);
+
+    // A single value that fails is shown and the save goes through.
+    shown.clear();
+    grid.reset();
+    editor.readDescription = [] {
+        store::VocabularyDescription d = newDescription();
+        d.author = QStringLiteral("A") + QChar(0);
+        return d;
+    };
+    EXPECT_TRUE(editor.saveVoc());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("INSERT INTO Desc Values('author','A")));
+    EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM Data"), (Rows{{"1"}}));
+}
+
+TEST_F(EditorTest, WarningsNameEachFailedStep)
+{
+    using Step = store::VocabularySaveReport::Step;
+    const struct
+    {
+        Step step;
+        const char *text;
+    } cases[] = {
+        {Step::Begin, "Cann't \xd1\x81reate table \"Data\". Exit"},
+        {Step::DataTable, "Cann't \xd1\x81reate table \"Data\". Exit"},
+        {Step::DataRow, "Cann't insert data. Exit. Query - INSERT x"},
+        {Step::DescTable, "Cann't \xd1\x81reate table \"Desc\". Exit"},
+        {Step::DescPiece, "Cann't write descr. Exit"},
+    };
+    for (const auto &c : cases) {
+        store::VocabularySaveReport report;
+        report.failedStep = c.step;
+        report.failedStatement = "INSERT x";
+        EXPECT_EQ(saveWarnings(report), QStringList{QString::fromUtf8(c.text)});
+    }
+}
+
+TEST_F(EditorTest, CloseStepAsksSavesAndResetsOrKeepsEverything)
+{
+    const QString existing = path("existing.lxdb");
+    rawExec(existing, "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer); INSERT INTO Data VALUES ('a','b',1)");
+    struct Case
+    {
+        const char *name;
+        std::deque<MessageAnswer> answers;
+        std::optional<QString> savePath;
+        bool accepted;
+        int questions;
+        bool fileWritten;
+    };
+    const QString fresh = path("fresh.lxdb");
+    const QString unwritable = path("no-such-folder/x.lxdb");
+    const Case cases[] = {
+        {"cancel", {MessageAnswer::Cancel}, fresh, false, 1, false},
+        {"no", {MessageAnswer::No}, fresh, true, 1, false},
+        {"yes, dialog cancelled", {MessageAnswer::Yes}, std::nullopt, false, 1, false},
+        {"yes, saved", {MessageAnswer::Yes}, fresh, true, 1, true},
+        {"yes, existing file not replaced", {MessageAnswer::Yes, MessageAnswer::No}, existing, false, 2, false},
+        {"yes, save fails", {MessageAnswer::Yes}, unwritable, false, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(fresh);
+        editor.newVoc();
+        grid.setText(0, 1, QStringLiteral("typed"));
+        shown.clear();
+        answers = c.answers;
+        savePath = c.savePath;
+        EXPECT_EQ(editor.closeStep(), c.accepted);
+        EXPECT_EQ(int(shown.size()), c.questions);
+        EXPECT_EQ(shown.front().text, QStringLiteral("Do you want to save the changes to the current vocabulary?"));
+        EXPECT_EQ(QFile::exists(fresh), c.fileWritten);
+        if (c.accepted) {
+            EXPECT_TRUE(editor.isPristine());
+        } else {
+            EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("typed"));
+        }
+    }
+    EXPECT_EQ(rawQuery(existing, "SELECT Text1 FROM Data"), (Rows{{"a"}}));
+}
+
+TEST_F(EditorTest, PristineNeedsNoQuestionButDescriptionTextCounts)
+{
+    editor.newVoc();
+    EXPECT_TRUE(editor.closeStep());
+    EXPECT_TRUE(shown.empty());
+
+    store::VocabularyDescription typed = newDescription();
+    typed.description = QStringLiteral("only here");
+    editor.readDescription = [&] { return typed; };
+    EXPECT_FALSE(editor.isPristine());
+    answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(editor.closeStep());
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(EditorTest, SaveAsAsksBeforeReplacingAnotherFileButNotTheCurrentOne)
+{
+    const QString current = path("current.lxdb");
+    const QString other = path("other.lxdb");
+    editor.newVoc();
+    grid.setText(0, 1, QStringLiteral("mine"));
+    savePath = current;
+    ASSERT_TRUE(editor.saveAs());
+    EXPECT_TRUE(shown.empty()) << "a new file asks nothing";
+    EXPECT_EQ(dialogFolders.back(), dir.path() + QStringLiteral("/Voc/"));
+
+    ASSERT_TRUE(editor.saveAs());
+    EXPECT_TRUE(shown.empty()) << "the current file is simply saved again";
+    EXPECT_EQ(dialogFolders.back(), dir.path() + QStringLiteral("/"));
+
+    rawExec(other, "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer); INSERT INTO Data VALUES ('x','y',1)");
+    savePath = other;
+    answers = {MessageAnswer::No};
+    EXPECT_FALSE(editor.saveAs());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(other));
+    EXPECT_EQ(editor.fileName(), current);
+    EXPECT_EQ(rawQuery(other, "SELECT Text1 FROM Data"), (Rows{{"x"}}));
+
+    answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(editor.saveAs());
+    EXPECT_EQ(editor.fileName(), other);
+    EXPECT_EQ(rawQuery(other, "SELECT Text1 FROM Data"), (Rows{{"mine"}}));
+}

@@ -1,0 +1,27 @@
+#include "builder/window/TForm1.h"
+
+#include "store/folders/DataFolders.h"
+#include "store/vocabulary/SqliteStore.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("LxVBuilder"));
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setDesktopFileName(QStringLiteral("lexamore-builder"));
+
+    const store::Folders folders = store::programFolders(store::Program::Builder);
+    store::InitSqliteStore();
+    int result = 0;
+    {
+        builder::TForm1 window({folders.installFolder, folders.dataFolder});
+        // An argument of two double quotes arrives empty and opens nothing.
+        window.FormCreate(QApplication::arguments().value(1));
+        window.show();
+        result = app.exec();
+    }
+    store::ReleaseSqliteStore();
+    return result;
+}

@@ -1,0 +1,342 @@
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TempEnvironment.h"
+
+#include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/TSQLite.h"
+#include "store/vocabulary/VocabularyFile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QUrl>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QByteArray xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput().trimmed();
+}
+
+// The visible window whose title is exactly title; empty when there is none yet.
+QByteArray windowNamed(const QString &title)
+{
+    // xdotool takes an extended POSIX expression.
+    QString pattern;
+    for (const QChar c : title) {
+        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    const QByteArray ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QLatin1Char('^') + pattern + QLatin1Char('$')});
+    return ids.split('\n').value(0);
+}
+
+QByteArray waitForWindow(const QString &title, int timeoutMs = 10000)
+{
+    QByteArray id;
+    waitFor([&] { return !(id = windowNamed(title)).isEmpty(); }, timeoutMs);
+    if (!id.isEmpty()) {
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(id)});
+        QThread::msleep(150);   // the window settles after it takes the focus
+    }
+    return id;
+}
+
+void keys(const QStringList &sequence)
+{
+    for (const QString &key : sequence) {
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+        QThread::msleep(60);
+    }
+}
+
+void type(const QString &text)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    QThread::msleep(100);
+}
+
+// The root window's pixels, saved beside the test for a look.
+QImage screenshot(const QString &name)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, quint16(width),
+                                          quint16(height), ~0u),
+                            nullptr),
+        &std::free);
+    QImage image;
+    if (reply && reply->depth == 24) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        const uchar *data = xcb_get_image_data(reply.get());
+        for (int y = 0; y < height; ++y)
+            memcpy(image.scanLine(y), data + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+        image.save(QDir::current().filePath(name));
+    }
+    xcb_disconnect(connection);
+    return image;
+}
+
+class BuilderProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store::InitSqliteStore();
+        dataFolder = env.makeDataFolder();
+        stubLog = env.root() + QStringLiteral("/opened.txt");
+        const QString stub = env.writeFile(QStringLiteral("stubs/xdg-open"),
+                                           "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + stubLog.toUtf8() + "'\n");
+        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), env.root() + QStringLiteral("/stubs:") + environment.value("PATH"));
+        builder.setProcessEnvironment(environment);
+        builder.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    void TearDown() override
+    {
+        if (builder.state() != QProcess::NotRunning) {
+            builder.kill();
+            builder.waitForFinished(5000);
+        }
+        store::ReleaseSqliteStore();
+    }
+
+    void start(const QStringList &arguments = {})
+    {
+        builder.start(builtProgramFolder() + QStringLiteral("/LxVBuilder"), arguments);
+        ASSERT_TRUE(builder.waitForStarted(5000));
+    }
+
+    // Text1, Text2, Active of every row, in file order.
+    static QStringList rows(const QString &path)
+    {
+        store::TSQLite db(path, store::TSQLite::OpenMode::ReadOnly);
+        QStringList lines;
+        db.RunQuery("SELECT Text1 || '|' || Text2 || '|' || Active FROM Data ORDER BY rowid", &lines);
+        if (!lines.isEmpty())
+            lines.removeFirst();
+        for (QString &line : lines) {
+            if (line.startsWith(QLatin1Char('"')))
+                line = line.mid(1, line.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        }
+        return lines;
+    }
+
+    QString vocabulary(const QString &name, const QVector<store::VocabularyPair> &pairs)
+    {
+        store::VocabularyContent content;
+        content.pairs = pairs;
+        content.description.author = QStringLiteral("Ann");
+        const QString path = dataFolder + QStringLiteral("Voc/") + name;
+        EXPECT_TRUE(store::writeVocabularyFile(path, content));
+        return path;
+    }
+
+    TempEnvironment env;
+    QString dataFolder;
+    QString stubLog;
+    QProcess builder;
+};
+
+const QString Title = QStringLiteral(" - Lexamore Tutor Vocabulary Builder");
+
+} // namespace
+
+TEST_F(BuilderProgramTest, OpensFromTheCommandLineEditsACellSavesAndOpensItAgain)
+{
+    const QString file = vocabulary(QStringLiteral("Tiere it's.lxdb"),
+                                    {{"dog", "Hund", true}, {"cat", "Katze", false}, {"cow", "Kuh", true}});
+    start({file});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Tiere it's.lxdb") + Title).isEmpty());
+    // The current cell starts on the first row's mark (the learned cat comes first).
+    keys({"Down", "Right"});
+    type(QStringLiteral("Maus"));
+    keys({"Return", "ctrl+s"});
+    ASSERT_TRUE(waitFor([&] { return rows(file).contains(QStringLiteral("Maus|Hund|1")); }, 5000)) << rows(file).join(' ').toStdString();
+    EXPECT_EQ(rows(file), (QStringList{"cat|Katze|0", "Maus|Hund|1", "cow|Kuh|1"}));
+
+    builder.kill();
+    builder.waitForFinished(5000);
+    start({file});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Tiere it's.lxdb") + Title).isEmpty());
+    const QImage shot = screenshot(QStringLiteral("builder-reopened.png"));
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(BuilderProgramTest, FailedSaveOnCloseKeepsTheWindowAndItsWords)
+{
+    const QString file = vocabulary(QStringLiteral("words.lxdb"), {{"one", "eins", true}});
+    start({file});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("words.lxdb") + Title).isEmpty());
+    keys({"Right"});
+    type(QStringLiteral("uno"));
+    keys({"Return"});
+    // A folder where the file was: nothing can be written there.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+
+    keys({"alt+f", "x"});   // E&xit
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Confirm")).isEmpty());
+    keys({"y"});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Warning")).isEmpty());
+    screenshot(QStringLiteral("builder-failed-save.png"));
+    keys({"Return"});
+    EXPECT_FALSE(builder.waitForFinished(1000)) << "the builder closed and lost the vocabulary";
+    ASSERT_FALSE(waitForWindow(QStringLiteral("words.lxdb") + Title).isEmpty());
+
+    // Once the place can be written again, the kept words are saved.
+    ASSERT_TRUE(QDir().rmdir(file));
+    keys({"ctrl+s"});
+    EXPECT_TRUE(waitFor([&] { return rows(file) == QStringList{"uno|eins|1"}; }, 5000)) << rows(file).join(' ').toStdString();
+}
+
+TEST_F(BuilderProgramTest, MissingPathOnTheCommandLineSaysSoAndCreatesNothing)
+{
+    const QString missing = dataFolder + QStringLiteral("Voc/mistyped name.lxdb");
+    start({missing});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Error")).isEmpty());
+    screenshot(QStringLiteral("builder-missing-path.png"));
+    keys({"Return"});
+    EXPECT_FALSE(waitForWindow(QStringLiteral("Lexamore Tutor Vocabulary Builder")).isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(BuilderProgramTest, ImportsThroughTheDialogThenFindsForwardAndBack)
+{
+    // UTF-16 BE with its mark, one pair per line with the default separator.
+    const QString text = QString::fromUtf8("title line\r\nabc = first\r\nxyz = second\r\nxabcx = third\r\n\xd0\xb4\xd0\xbe\xd0\xbc = house\r\n");
+    QByteArray bytes("\xFE\xFF");
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    const QString textFile = env.writeFile(QStringLiteral("import me.txt"), bytes);
+    start();
+    ASSERT_FALSE(waitForWindow(QStringLiteral("New Vocabulary") + Title).isEmpty());
+    keys({"alt+f", "Down", "Return"});   // Import from txt
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Open")).isEmpty());
+    type(textFile);
+    keys({"Return"});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Import file")).isEmpty());
+    keys({"alt+w"});
+    screenshot(QStringLiteral("builder-import.png"));
+    keys({"alt+p"});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("New Vocabulary") + Title).isEmpty());
+
+    // Find "ABC" from the first row: the third pair; then back to the first.
+    keys({"ctrl+f"});
+    type(QStringLiteral("ABC"));
+    keys({"Return", "Tab", "Tab", "space"});   // Find Next, then Previous
+    keys({"shift+Tab", "shift+Tab", "shift+Tab"});   // back to the grid, on the found cell
+    type(QStringLiteral("A"));
+    keys({"Return", "ctrl+f", "F3", "shift+Tab"});
+    type(QStringLiteral("B"));
+    keys({"Return", "ctrl+s"});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Save As")).isEmpty());
+    const QString saved = dataFolder + QStringLiteral("Voc/imported.lxdb");
+    type(saved);
+    keys({"Return"});
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(saved) && rows(saved).size() == 4; }, 5000));
+    EXPECT_EQ(rows(saved), (QStringList{"A|first|1", "xyz|second|1", "B|third|1",
+                                        QString::fromUtf8("\xd0\xb4\xd0\xbe\xd0\xbc|house|1")}));
+}
+
+TEST_F(BuilderProgramTest, HelpWebPagesAndTheFolderOpenOnTheDesktopAndTheAboutBoxCloses)
+{
+    start();
+    ASSERT_FALSE(waitForWindow(QStringLiteral("New Vocabulary") + Title).isEmpty());
+    keys({"F1"});
+    keys({"alt+h", "Down", "Down", "Return"});           // Home Page
+    keys({"alt+h", "Down", "Down", "Down", "Return"});   // Feedback
+    keys({"alt+f", "Up", "Up", "Return"});               // Open vocabularies folder
+    const QString help = QUrl::fromLocalFile(builtProgramFolder() + QStringLiteral("/help/")).toString();
+    const QStringList expected = {help + QStringLiteral("index.html"), help + QStringLiteral("builder.html"),
+                                  help + QStringLiteral("builder.html"), dataFolder + QStringLiteral("Voc/")};
+    QStringList opened;
+    waitFor(
+        [&] {
+            QFile log(stubLog);
+            opened = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts)
+                                                   : QStringList();
+            return opened.size() >= expected.size();
+        },
+        5000);
+    EXPECT_EQ(opened, expected);
+
+    for (const char *close : {"Escape", "Return"}) {
+        keys({"alt+h", "Down", "Return"});   // About...
+        ASSERT_FALSE(waitForWindow(QStringLiteral("About Lexamore Vocabulary Builder")).isEmpty());
+        if (QByteArray(close) == "Escape")
+            screenshot(QStringLiteral("builder-about.png"));
+        keys({QString::fromLatin1(close)});
+        EXPECT_TRUE(waitFor([] { return windowNamed(QStringLiteral("About Lexamore Vocabulary Builder")).isEmpty(); },
+                            3000))
+            << close;
+        waitForWindow(QStringLiteral("New Vocabulary") + Title);
+    }
+}
+
+TEST_F(BuilderProgramTest, ExportAsksBeforeReplacingAFileAndWritesUtf16Lines)
+{
+    const QString file = vocabulary(QStringLiteral("pairs.lxdb"), {{"it's", "es ist", true}, {"a, b", "\"c\"", false}});
+    const QString target = env.writeFile(QStringLiteral("out/export.txt"), "keep me");
+    start({file});
+    ASSERT_FALSE(waitForWindow(QStringLiteral("pairs.lxdb") + Title).isEmpty());
+    for (const char *answer : {"n", "y"}) {
+        keys({"alt+f", "Down", "Down", "Return"});   // Export to txt
+        ASSERT_FALSE(waitForWindow(QStringLiteral("Save As")).isEmpty());
+        type(target);
+        keys({"Return"});
+        ASSERT_FALSE(waitForWindow(QStringLiteral("Confirm")).isEmpty()) << answer;
+        keys({QString::fromLatin1(answer)});
+        if (QByteArray(answer) == "n") {
+            waitForWindow(QStringLiteral("pairs.lxdb") + Title);
+            QFile kept(target);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+        }
+    }
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Information")).isEmpty());
+    keys({"Return"});
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    // The learned pair comes first, as the open ordered the grid.
+    const QString expected = QStringLiteral("a, b === \"c\"\r\nit's === es ist\r\n");
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : expected) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    EXPECT_EQ(written.readAll(), bytes);
+}

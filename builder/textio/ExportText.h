@@ -1,0 +1,21 @@
+#pragma once
+
+#include "builder/grid/GridRows.h"
+
+#include <QByteArray>
+#include <QString>
+
+
+namespace builder {
+
+inline constexpr char ExportSeparator[] = " === ";
+
+// The export's bytes: UTF-16 LE with its byte-order mark, one line per row,
+// word, " === ", translation, CR LF (the last line too).
+QByteArray exportBytes(const GridRows &rows);
+
+// Creates (or truncates) the file and writes the export; on failure the
+// system's message is in *error (a partly written file stays).
+bool writeExport(const QString &path, const GridRows &rows, QString *error);
+
+} // namespace builder

@@ -1,0 +1,138 @@
+#include "builder/textio/ExportText.h"
+#include "builder/textio/ImportText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace builder;
+
+namespace {
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        out.append(bigEndian ? high : low);
+        out.append(bigEndian ? low : high);
+    }
+    return out;
+}
+
+QString pairsText(const std::vector<ImportedPair> &pairs)
+{
+    QStringList out;
+    for (const ImportedPair &p : pairs)
+        out.append(QLatin1Char('[') + p.word + QLatin1Char('|') + p.translation + QLatin1Char(']'));
+    return out.join(QString());
+}
+
+GridRows compact(const std::vector<GridRow> &rows)
+{
+    GridRows out;
+    for (const GridRow &row : rows)
+        out.append(row);
+    return out;
+}
+
+} // namespace
+
+TEST(ImportTextTest, ByteOrderMarksAndTheGuessWithoutOne)
+{
+    const QString text = QString::fromUtf8("K\xc3\xa4se = cheese\r\n\xd0\xb4\xd0\xbe\xd0\xbc = \xf0\x9f\x8f\xa0");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"UTF-16 LE", QByteArray("\xFF\xFE") + utf16(text, false), text},
+        {"UTF-16 BE", QByteArray("\xFE\xFF") + utf16(text, true), text},
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), text},
+        {"UTF-8 without mark", text.toUtf8(), text},
+        {"Windows-1252", "K\xe4se \x80 \x93quoted\x94 \x9f", QString::fromUtf8("K\xc3\xa4se \xe2\x82\xac \xe2\x80\x9cquoted\xe2\x80\x9d \xc5\xb8")},
+        {"undefined 1252 bytes", "a\x81\x8d" "b", QStringLiteral("a\u0081\u008db")},
+        {"marks alone", "\xFF\xFE", QString()},
+        {"empty", "", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeImportText(c.bytes), c.expected);
+    }
+}
+
+TEST(ImportTextTest, LinesEndAtEachLineEnd)
+{
+    EXPECT_EQ(splitTextLines(QStringLiteral("a\r\nb\rc\nd\u2028e\u2029f")),
+              (QStringList{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(splitTextLines(QStringLiteral("a\r\n\r\nb\n")), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(splitTextLines(QStringLiteral("\r\r\n")), (QStringList{"", ""}));
+    EXPECT_TRUE(splitTextLines(QString()).isEmpty());
+    EXPECT_EQ(trimControls(QStringLiteral("\t x y \x01")), QStringLiteral("x y"));
+    // A no-break space is a character of the text, not a blank to trim.
+    EXPECT_EQ(trimControls(QStringLiteral("\u00a0x")), QStringLiteral("\u00a0x"));
+}
+
+TEST(ImportTextTest, BothFormsReadTheirPairs)
+{
+    const struct
+    {
+        const char *name;
+        QStringList lines;
+        ImportForm form;
+        const char *separator;
+        const char *expected;
+    } cases[] = {
+        {"two lines, empty ones skipped, last word dropped", {"cat", "", " Katze ", "dog"}, ImportForm::LinePairs, "",
+         "[cat|Katze]"},
+        {"two lines, blank and control lines skipped", {" \t", "a", "\x01", "b", "c", "d"}, ImportForm::LinePairs, "",
+         "[a|b][c|d]"},
+        {"separator splits at its first occurrence", {"a = b = c"}, ImportForm::Separated, " = ", "[a|b = c]"},
+        {"separator is exact", {"a=b"}, ImportForm::Separated, " = ", ""},
+        {"lines without it are skipped", {"title", "x = y", "", "note", "p = q"}, ImportForm::Separated, " = ",
+         "[x|y][p|q]"},
+        {"empty sides are kept", {"=only translation", "only word ="}, ImportForm::Separated, "=",
+         "[|only translation][only word|]"},
+        {"the separator is taken untrimmed", {"a=b", "c = d"}, ImportForm::Separated, "=", "[a|b][c|d]"},
+        {"case counts", {"aXb", "cxd"}, ImportForm::Separated, "x", "[c|d]"},
+        {"an empty separator finds nothing", {"a = b"}, ImportForm::Separated, "", ""},
+        {"nothing at all", {}, ImportForm::LinePairs, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pairsText(importPairs(c.lines, c.form, QString::fromLatin1(c.separator))),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(ExportTextTest, WritesUtf16LittleEndianLinesThatImportReadsBack)
+{
+    EXPECT_EQ(exportBytes(compact({GridRow{Mark::Yes, {}, {}}})), QByteArray("\xFF\xFE \0=\0=\0=\0 \0\r\0\n\0", 16));
+    EXPECT_EQ(exportBytes(compact({GridRow{Mark::No, QStringLiteral("a"), QString::fromUtf8("\xe2\x82\xac")}})),
+              QByteArray("\xFF\xFE" "a\0 \0=\0=\0=\0 \0\xac\x20\r\0\n\0", 20));
+
+    const std::vector<GridRow> rows = {
+        {Mark::Yes, QStringLiteral("it's"), QStringLiteral("\"es ist\", ja")},
+        {Mark::No, QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac"), QString::fromUtf8("\xf0\x9f\x90\x95 = dog")},
+        {Mark::Yes, QStringLiteral("a == b"), QStringLiteral("c")},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.txt"));
+    QString error;
+    ASSERT_TRUE(writeExport(file, compact(rows), &error)) << error.toStdString();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const std::vector<ImportedPair> back =
+        importPairs(splitTextLines(decodeImportText(in.readAll())), ImportForm::Separated, QStringLiteral("==="));
+    ASSERT_EQ(back.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(back[i].word, rows[i].text);
+        EXPECT_EQ(back[i].translation, rows[i].translation);
+    }
+
+    EXPECT_FALSE(writeExport(dir.filePath(QStringLiteral("missing/out.txt")), compact(rows), &error));
+    EXPECT_FALSE(error.isEmpty());
+}

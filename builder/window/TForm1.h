@@ -1,0 +1,98 @@
+#pragma once
+
+#include "builder/document/VocabularyEditor.h"
+#include "builder/grid/GridFind.h"
+#include "builder/grid/VocabularyGrid.h"
+
+#include <QMainWindow>
+#include <QPoint>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+
+namespace builder {
+
+class GridView;
+
+// Where the builder finds its folders; both end in '/'.
+struct BuilderFolders
+{
+    QString installFolder;
+    QString dataFolder;
+};
+
+// The builder's main window: menus, tool bar, the Vocabulary and Description
+// pages and the status bar. It routes events to the grid model and the editor.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(const BuilderFolders &folders, QWidget *parent = nullptr);
+
+    // The start: opens the command line's vocabulary, or resets to a new one.
+    void FormCreate(const QString &firstArgument);
+
+    VocabularyGrid &grid() { return m_grid; }
+    VocabularyEditor &editor() { return m_editor; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    QWidget *buildVocabularyPage();
+    QWidget *buildDescriptionPage();
+
+    void showCounters();
+    void setCurrentCell(int row, int column);
+    store::VocabularyDescription descriptionFields() const;
+    void showDescriptionFields(const store::VocabularyDescription &description);
+    void pageChanged(int index);
+    bool closeStepFromCommand();
+
+    void New1Click();
+    void OpenExecute();
+    void Close1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void tbbInsertClick();
+    void tbbDeleteClick();
+    void EmptyClick();
+    void findClick(FindDirection direction);
+    void Importfromtxt1Click();
+    void Exporttotxt1Click();
+    void Help2Click();
+    void WebsiteClick();
+    void Support1Click();
+    void Openvocabularyfolder1Click();
+    void About1Click();
+
+    BuilderFolders m_folders;
+    VocabularyGrid m_grid;
+    VocabularyEditor m_editor;
+
+    QTabWidget *TntPageControl1;
+    GridView *gVoc;
+    QLineEdit *strFind;
+    QCheckBox *FindInTrans;
+    QLineEdit *eShortDesc;
+    QLineEdit *eName;
+    QLineEdit *eEMail;
+    QLineEdit *eURL;
+    QPlainTextEdit *mDesc;
+    QLabel *m_panels[3];
+    QMenu *mVocabulary = nullptr;
+    QAction *m_addAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QPoint m_keptCell;   // column, row
+};
+
+} // namespace builder

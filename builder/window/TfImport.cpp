@@ -1,0 +1,89 @@
+#include "builder/window/TfImport.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace builder {
+
+TfImport::TfImport(QWidget *parent)
+    : QDialog(parent)
+    , TntMemo1(new QPlainTextEdit(this))
+    , rStringByString(new QRadioButton(QStringLiteral("&String by string"), this))
+    , rStringSeparator(new QRadioButton(QStringLiteral("String &with separator"), this))
+    , eSep(new QLineEdit(QStringLiteral(" = "), this))
+{
+    setWindowTitle(QStringLiteral("Import file"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("TfImport"));
+    resize(600, 398);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    TntMemo1->setObjectName(QStringLiteral("TntMemo1"));
+    TntMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    TntMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TntMemo1->setMinimumSize(586, 321);
+    rStringByString->setChecked(true);
+    eSep->setObjectName(QStringLiteral("eSep"));
+    eSep->setEnabled(false);
+    connect(rStringSeparator, &QRadioButton::toggled, eSep, &QLineEdit::setEnabled);
+
+    auto *proceed = new QPushButton(QStringLiteral("&Proceed"), this);
+    proceed->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    proceed->setLayoutDirection(Qt::RightToLeft);   // the picture right of the caption
+    proceed->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancel->setLayoutDirection(Qt::RightToLeft);
+    connect(proceed, &QPushButton::clicked, this, &TfImport::tProcClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *separatorLabel = new QLabel(QStringLiteral("Separator"), this);
+    auto *controls = new QGridLayout;
+    controls->addWidget(rStringByString, 0, 0);
+    controls->addWidget(separatorLabel, 0, 1);
+    controls->addWidget(rStringSeparator, 1, 0);
+    controls->addWidget(eSep, 1, 1);
+    controls->setColumnStretch(2, 1);
+    controls->addWidget(proceed, 1, 3);
+    controls->addWidget(cancel, 1, 4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(7, 7, 7, 7);
+    layout->addWidget(TntMemo1, 1);
+    layout->addLayout(controls);
+}
+
+void TfImport::setText(const QString &text)
+{
+    // The memo holds one paragraph per line of the text, whatever ended it.
+    m_lines = splitTextLines(text);
+    TntMemo1->setPlainText(m_lines.join(QLatin1Char('\n')));
+    rStringByString->setChecked(true);
+}
+
+std::vector<ImportedPair> TfImport::readPairs() const
+{
+    // The raw text keeps every character as typed (no-break spaces included)
+    // and knows nothing of the wrapping on screen.
+    // An unedited memo holds exactly the loaded lines: no need to read them back.
+    const QStringList lines = TntMemo1->document()->isModified() ? splitTextLines(TntMemo1->document()->toRawText())
+                                                                 : m_lines;
+    return rStringByString->isChecked() ? importPairs(lines, ImportForm::LinePairs)
+                                        : importPairs(lines, ImportForm::Separated, eSep->text());
+}
+
+void TfImport::tProcClick()
+{
+    m_pairs = readPairs();
+    accept();
+}
+
+} // namespace builder

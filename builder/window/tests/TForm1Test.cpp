@@ -1,0 +1,217 @@
+#include "builder/window/GridView.h"
+#include "builder/window/TForm1.h"
+#include "builder/window/TfImport.h"
+
+#include "platform/MessageBox.h"
+#include "store/vocabulary/SqliteStore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace builder;
+
+namespace {
+
+class TForm1Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store::InitSqliteStore();
+        previous = platform::setMessageBoxHandler([this](const platform::MessageRequest &request) {
+            shown.append(request.text);
+            return platform::MessageAnswer::No;
+        });
+        window = std::make_unique<TForm1>(BuilderFolders{dir.path() + "/", dir.path() + "/"});
+        window->FormCreate(QString());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        gVoc = window->findChild<GridView *>(QStringLiteral("gVoc"));
+        ASSERT_NE(gVoc, nullptr);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        platform::setMessageBoxHandler(previous);
+        store::ReleaseSqliteStore();
+    }
+
+    void fillRows(int count)
+    {
+        std::vector<GridRow> rows;
+        for (int i = 1; i <= count; ++i)
+            rows.push_back({Mark::Yes, QStringLiteral("word %1").arg(i), QStringLiteral("Wort %1").arg(i)});
+        window->grid().replaceRows(std::move(rows));
+    }
+    QString panel(int i) const { return window->findChild<QLabel *>(QStringLiteral("panel%1").arg(i))->text(); }
+    QModelIndex current() const { return gVoc->currentIndex(); }
+
+    QTemporaryDir dir;
+    platform::MessageBoxHandler previous;
+    QStringList shown;
+    std::unique_ptr<TForm1> window;
+    GridView *gVoc = nullptr;
+};
+
+} // namespace
+
+TEST_F(TForm1Test, StartsAsANewVocabularyWithItsCaptionAndPanels)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("New Vocabulary - Lexamore Tutor Vocabulary Builder"));
+    EXPECT_EQ(panel(0), QStringLiteral("Common words:1"));
+    EXPECT_EQ(panel(1), QStringLiteral("Active words:1"));
+    EXPECT_EQ(panel(2), QString());
+    EXPECT_EQ(current(), window->grid().index(0, 1));
+    EXPECT_TRUE(window->editor().isPristine());
+}
+
+TEST_F(TForm1Test, MarkColumnTogglesOnEnterAndDiscardsEveryOtherKey)
+{
+    fillRows(3);
+    gVoc->setFocus();
+    gVoc->setCurrentIndex(window->grid().index(1, 0));
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Space})
+        QTest::keyClick(gVoc, key);
+    EXPECT_EQ(window->grid().index(1, 0).data().toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(current(), window->grid().index(1, 0)) << "a letter moved the current cell";
+
+    QTest::keyClick(gVoc, Qt::Key_Return);
+    EXPECT_EQ(window->grid().index(1, 0).data().toString(), QStringLiteral("No"));
+    EXPECT_EQ(panel(1), QStringLiteral("Active words:2"));
+    QTest::mouseDClick(gVoc->viewport(), Qt::LeftButton, {}, gVoc->visualRect(window->grid().index(1, 0)).center());
+    EXPECT_EQ(window->grid().index(1, 0).data().toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(panel(1), QStringLiteral("Active words:3"));
+
+    // In the text columns the same keys edit the cell.
+    gVoc->setCurrentIndex(window->grid().index(1, 1));
+    QTest::keyClick(gVoc, Qt::Key_N);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, gVoc) << "typing did not start the in-place editor";
+    QTest::keyClicks(editor, QStringLiteral("eu"));
+    // A command commits what is being typed.
+    window->findChild<QLineEdit *>(QStringLiteral("strFind"))->setText(QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(window->grid().rows().row(1).text, QStringLiteral("neu"));
+}
+
+TEST_F(TForm1Test, InsertAddsOneRecordAndTheDescriptionPageTurnsTheGridCommandsOff)
+{
+    fillRows(10);
+    gVoc->setFocus();
+    gVoc->setCurrentIndex(window->grid().index(1, 1));
+    QTest::keyClick(gVoc, Qt::Key_Insert);
+    EXPECT_EQ(window->grid().wordCount(), 11);
+    EXPECT_EQ(current(), window->grid().index(10, 1));
+    EXPECT_EQ(panel(0), QStringLiteral("Common words:11"));
+
+    auto *pages = window->findChild<QTabWidget *>();
+    pages->setCurrentIndex(1);
+    QTest::keyClick(window.get(), Qt::Key_Insert);
+    EXPECT_EQ(window->grid().wordCount(), 11);
+    for (QAction *menu : window->menuBar()->actions()) {
+        if (menu->text() == QStringLiteral("Vocabulary")) {
+            EXPECT_FALSE(menu->isEnabled());
+        }
+    }
+    // Ctrl+F does nothing there.
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(window->findChild<QLineEdit *>(QStringLiteral("strFind"))->hasFocus());
+    pages->setCurrentIndex(0);
+    QTest::keyClick(gVoc, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(window->findChild<QLineEdit *>(QStringLiteral("strFind"))->hasFocus());
+    QTest::keyClick(gVoc, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window->findChild<QLineEdit *>(QStringLiteral("strFind"))->hasFocus());
+}
+
+TEST_F(TForm1Test, DeleteRemovesTheSelectedRangeWithoutAQuestion)
+{
+    fillRows(10);
+    window->grid().toggleMark(3);   // row 4 learned
+    gVoc->setFocus();
+    gVoc->selectionModel()->select(QItemSelection(window->grid().index(2, 1), window->grid().index(6, 2)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(gVoc, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(window->grid().wordCount(), 5);
+    EXPECT_EQ(window->grid().rows().row(2).text, QStringLiteral("word 8"));
+    EXPECT_EQ(panel(1), QStringLiteral("Active words:5"));
+
+    // Also while a cell is being edited.
+    gVoc->selectionModel()->setCurrentIndex(window->grid().index(0, 1), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(gVoc, Qt::Key_X);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, gVoc);
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(window->grid().wordCount(), 4);
+    EXPECT_EQ(window->grid().rows().text(0), QStringLiteral("word 2"));
+}
+
+TEST_F(TForm1Test, FindSelectsTheCellsForwardAndBackWithoutTakingTheFocus)
+{
+    window->grid().replaceRows({{Mark::Yes, QStringLiteral("cat"), QStringLiteral("Katze")},
+                                {Mark::Yes, QStringLiteral("xabcx"), QStringLiteral("abc")},
+                                {Mark::Yes, QStringLiteral("dog"), QStringLiteral("Hund")},
+                                {Mark::Yes, QStringLiteral("ABC"), QStringLiteral("abc")}});
+    auto *strFind = window->findChild<QLineEdit *>(QStringLiteral("strFind"));
+    strFind->setFocus();
+    strFind->setText(QStringLiteral("abc"));
+    gVoc->setCurrentIndex(window->grid().index(0, 1));
+    QTest::keyClick(strFind, Qt::Key_Return);
+    EXPECT_EQ(current(), window->grid().index(1, 1));
+    QTest::keyClick(strFind, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(current(), window->grid().index(3, 1));
+    EXPECT_TRUE(strFind->hasFocus());
+    QTest::keyClick(strFind, Qt::Key_F3);   // the last row: nothing further
+    EXPECT_EQ(current(), window->grid().index(3, 1));
+    window->findChild<QPushButton *>(QStringLiteral("FindPrevious"))->click();
+    EXPECT_EQ(current(), window->grid().index(1, 1));
+    window->findChild<QCheckBox *>(QStringLiteral("FindInTrans"))->setChecked(true);
+    strFind->setText(QStringLiteral("HUN"));
+    window->findChild<QPushButton *>(QStringLiteral("FindNext"))->click();
+    EXPECT_EQ(current(), window->grid().index(2, 2));
+    EXPECT_TRUE(gVoc->selectionModel()->isSelected(window->grid().index(2, 2)));
+}
+
+TEST_F(TForm1Test, ImportReadsTheTextsOwnLinesWhateverTheDialogsWidth)
+{
+    const QString longWord = QStringLiteral("word ").repeated(60).trimmed();
+    const QString text = longWord + QStringLiteral("\r\n") + QStringLiteral("translation ").repeated(50) +
+                         QStringLiteral("\u2028second\rzweite\n");
+    // As loaded, and after the user typed a line more into the memo.
+    std::vector<std::vector<ImportedPair>> results;
+    for (const int width : {200, 1200}) {
+        TfImport dialog;
+        dialog.resize(width, 400);
+        dialog.show();
+        dialog.setText(text);
+        QApplication::processEvents();
+        results.push_back(dialog.readPairs());
+        dialog.findChild<QPlainTextEdit *>(QStringLiteral("TntMemo1"))
+            ->appendPlainText(QStringLiteral("third ") + longWord + QStringLiteral("\ndritte"));
+        QApplication::processEvents();
+        results.push_back(dialog.readPairs());
+    }
+    ASSERT_EQ(results[0].size(), 2u);
+    EXPECT_EQ(results[0][0].word, longWord);
+    EXPECT_EQ(results[0][1].word, QStringLiteral("second"));
+    EXPECT_EQ(results[0][1].translation, QStringLiteral("zweite"));
+    for (size_t i : {1u, 3u}) {
+        ASSERT_EQ(results[i].size(), 3u);
+        EXPECT_EQ(results[i][0].translation, results[0][0].translation);
+        EXPECT_EQ(results[i][2].word, QStringLiteral("third ") + longWord);
+        EXPECT_EQ(results[i][2].translation, QStringLiteral("dritte"));
+    }
+    EXPECT_EQ(results[2].size(), 2u);
+}
