@@ -22,6 +22,8 @@ const QString Title = QStringLiteral("Lexamore Tutor Screensaver Configurator");
 // Where the pages' own coordinates start in the window's client area: the
 // page control's place plus its frame and tab row.
 const QPoint PageOrigin(7 + 2, 7 + 26);
+// The About tab, as the tab row is laid out in the test's fonts.
+const QPoint AboutTab(278, 19);
 
 QString screenshotFolder()
 {
@@ -93,6 +95,8 @@ protected:
         if (windows.isEmpty())
             return {};
         window = windows.first();
+        // No window manager gives it the focus, so shortcuts would not reach it.
+        xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(window)});
         QThread::msleep(400);   // painted
         return windowGeometry(window);
     }
@@ -185,4 +189,95 @@ TEST_F(ConfiguratorWindowTest, ASecondCopyEndsAtOnceAndTheSaversConfigureModeOpe
     xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(windows.first())});
     key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitFor([&] { return windowsNamed(Title).isEmpty(); }, 5000));
+}
+
+TEST_F(ConfiguratorWindowTest, ButtonsStartTheirProgramsWithOneArgumentAndOpenLinksThroughTheDesktop)
+{
+    const QString install = installWithStubs();
+    env.writeFile(QStringLiteral("install/links.ini"), "[links]\nHomePage=https://example.org/\n");
+    const QString odd = data + QStringLiteral("Voc/My Words/It's \"odd\" $(touch pwned).lxdb");
+    QDir().mkpath(data + QStringLiteral("Voc/My Words"));
+    ASSERT_TRUE(store::writeVocabularyFile(odd, store::VocabularyContent()));
+    configurator.setWorkingDirectory(env.root());
+    const QRect client = start(install + QStringLiteral("Configurator"));
+    const QPoint page = client.topLeft() + PageOrigin;
+
+    // From the root: the folder "My Words" comes first; open it, take its vocabulary.
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Right"));
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("alt+v"));
+    EXPECT_EQ(stubStarts(install + QStringLiteral("LxVBuilder")), QStringLiteral("start\n1\n[%1]\n").arg(odd));
+    EXPECT_FALSE(QFile::exists(env.root() + QStringLiteral("/pwned")));
+
+    click(client.topLeft() + QPoint(349 + 37, 334 + 11));   // Preview
+    EXPECT_EQ(stubStarts(install + QStringLiteral("Lexamore_Tutor_Screensaver")), QStringLiteral("start\n1\n[/s]\n"));
+    EXPECT_TRUE(fileBytes(QStringLiteral("themes.ini")).contains("[Night]"))
+        << "the settings are saved before the preview starts";
+    click(client.topLeft() + QPoint(86 + 49, 334 + 11));    // Run BPanel
+    EXPECT_EQ(stubStarts(install + QStringLiteral("LxBackgroundPanel")), QStringLiteral("start\n0\n"));
+
+    const QString opener = stubs + QStringLiteral("xdg-open");
+    key(QStringLiteral("F1"));
+    click(page + QPoint(130 + 50, 268 + 11));   // Open Folder
+    click(page + QPoint(176 + 15, 8 + 6));      // Get more...
+    click(client.topLeft() + AboutTab);
+    for (int y : {140, 172, 204})
+        click(page + QPoint(351 + 30, y + 8));
+    QThread::msleep(300);
+    EXPECT_EQ(stubStarts(opener).toStdString(),
+              QStringLiteral("start\n1\n[file://%1help/index.html]\n"
+                             "start\n1\n[%2Voc/]\n"
+                             "start\n1\n[https://example.org/vocabularies.php?s=getmore]\n"
+                             "start\n1\n[https://example.org/rus/?s=chp]\n"
+                             "start\n1\n[https://example.org/rus/feedback.php?s=cf]\n"
+                             "start\n1\n[https://example.org/?s=sub]\n")
+                  .arg(install, data)
+                  .toStdString());
+}
+
+TEST_F(ConfiguratorWindowTest, AFailedSaveShowsItsMessageAndStartsNothing)
+{
+    const QString install = installWithStubs();
+    QFile::remove(data + QStringLiteral("themes.ini"));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("themes.ini")));
+    const QRect client = start(install + QStringLiteral("Configurator"));
+    for (const QPoint &button : {QPoint(349 + 37, 334 + 11), QPoint(86 + 49, 334 + 11)}) {
+        click(client.topLeft() + button);
+        // The message box has the program's caption too.
+        ASSERT_TRUE(waitFor([] { return windowsNamed(Title).size() == 2; }, 5000));
+        shot(QRect(QPoint(0, 0), QSize(1920, 1080)), QStringLiteral("save-failed.png"));
+        key(QStringLiteral("Return"));
+        ASSERT_TRUE(waitFor([] { return windowsNamed(Title).size() == 1; }, 5000));
+    }
+    EXPECT_EQ(stubStarts(install + QStringLiteral("Lexamore_Tutor_Screensaver"), 300), QString());
+    EXPECT_EQ(stubStarts(install + QStringLiteral("LxBackgroundPanel"), 0), QString());
+    EXPECT_EQ(configurator.state(), QProcess::Running) << "the window stays open";
+}
+
+TEST_F(ConfiguratorWindowTest, TheColourDialogsChoiceShowsInThePreviewAndIsSaved)
+{
+    const QRect client = start();
+    const QPoint page = client.topLeft() + PageOrigin;
+    key(QStringLiteral("ctrl+Tab"));   // Color Scheme
+    key(QStringLiteral("alt+s"));      // Screen color
+    QByteArrayList dialogs;
+    ASSERT_TRUE(waitFor([&] { return !(dialogs = windowsNamed(QStringLiteral("Select Color"))).isEmpty(); }, 5000));
+    QThread::msleep(300);
+    key(QStringLiteral("alt+h"));      // the HTML field
+    key(QStringLiteral("ctrl+a"));
+    xdotool({QStringLiteral("type"), QStringLiteral("#ff0000")});
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor([&] { return windowsNamed(QStringLiteral("Select Color")).isEmpty(); }, 5000));
+    QThread::msleep(300);
+    shot(client, QStringLiteral("colour-chosen.png"));
+    // The screen preview's corner, beside the two boxes.
+    const QImage screen = grabScreen();
+    const QRgb corner = screen.pixel(page + QPoint(7 + 190, 7 + 100));
+    EXPECT_EQ(corner & 0xffffff, 0xff0000u) << std::hex << corner;
+
+    click(client.topLeft() + QPoint(428 + 37, 334 + 11));   // OK
+    ASSERT_TRUE(configurator.waitForFinished(5000));
+    const QByteArray themes = fileBytes(QStringLiteral("themes.ini"));
+    EXPECT_TRUE(themes.contains("[Day]\nAlfa=200\nScreenColor=255\n")) << themes.constData();
 }

@@ -82,13 +82,13 @@ QPushButton *button(QWidget *parent, const QString &text, int x, int y, int widt
     return place(new QPushButton(text, parent), x, y, width, height);
 }
 
-QSpinBox *spin(QWidget *parent, int min, int max, int maxLength, int value)
+// The range also limits what can be typed (a length limit would cut a
+// value set from the file, such as 100 in a field of two characters).
+QSpinBox *spin(QWidget *parent, int min, int max, int value)
 {
     auto *s = new QSpinBox(parent);
     s->setRange(min, max);
     s->setValue(value);
-    if (auto *edit = s->findChild<QLineEdit *>())
-        edit->setMaxLength(maxLength);
     return s;
 }
 
@@ -224,7 +224,7 @@ void TForm1::buildGeneralPage(QWidget *page)
 {
     auto *GroupBox1 = place(new QGroupBox(QStringLiteral("Time interval"), page), 7, 14, 274, 90);
     label(GroupBox1, QStringLiteral("Display text on screen:"), 18, 38);
-    seDelay = place(spin(GroupBox1, DelayMin, DelayMax, 2, 2), 129, 34, 46, 22);
+    seDelay = place(spin(GroupBox1, DelayMin, DelayMax, 2), 129, 34, 46, 22);
     label(GroupBox1, QStringLiteral("sec."), 179, 38);
 
     auto *GroupBox2 = place(new QGroupBox(QStringLiteral("Speech engine"), page), 7, 112, 553, 167);
@@ -306,14 +306,14 @@ void TForm1::buildSchemePage(QWidget *page)
     bSetTextColor2 = button(page, QStringLiteral("Te&xt color"), 407, 67, 100, 23);
     bSetBGColor2 = button(page, QStringLiteral("B&ackground color"), 407, 94, 100, 23);
     label(page, QStringLiteral("Layer Transparency: "), 222, 135);
-    seLayerTransparency = place(spin(page, AlfaMin, AlfaMax, 3, 60), 324, 131, 50, 22);
+    seLayerTransparency = place(spin(page, AlfaMin, AlfaMax, 60), 324, 131, 50, 22);
     seLayerTransparency->setSingleStep(5);
     // Changed by its arrows only.
     if (auto *edit = seLayerTransparency->findChild<QLineEdit *>())
         edit->setReadOnly(true);
     bScreenColor = button(page, QStringLiteral("&Screen color"), 407, 131, 100, 23);
     place(new QLabel(QStringLiteral("Change  background image every "), page), 222, 175, 164, 14);
-    seChangeBGI = place(spin(page, 0, 100, 2, 2), 390, 170, 42, 22);
+    seChangeBGI = place(spin(page, 0, 100, 2), 390, 170, 42, 22);
     label(page, QStringLiteral("slide(s)"), 436, 175);
 
     auto *modes = place(new QWidget(page), 7, 199, 546, 36);
