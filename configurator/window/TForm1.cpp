@@ -401,15 +401,15 @@ void TForm1::buildButtons()
 
 void TForm1::FormCreate()
 {
-    m_config = store::readConfiguratorConfig(store::configIniPath(m_folders.dataFolder), false);
+    // The speech keys are taken only where an engine turns up.
+    m_config = store::readConfiguratorConfig(store::configIniPath(m_folders.dataFolder), true);
     m_activeBDList = m_config.activeBDList;
 
     m_root = ScanVocabularyFolder(m_folders.dataFolder + QLatin1String(store::names::VocabularyFolder));
     setCheckState(m_root, UpdateCheckStates(m_root, true, m_activeBDList));
     tvDataBase->addTopLevelItem(m_root);
     m_root->setExpanded(true);
-    tvDataBase->setCurrentItem(m_root);
-    tvDataBaseChange(m_root);
+    tvDataBase->setCurrentItem(m_root);   // the pane shows its prompt
 }
 
 void TForm1::LoadGeneralSettings(const store::ConfiguratorConfig &config)
@@ -434,8 +434,7 @@ void TForm1::LoadSpeechSettings()
         cbSayText->setChecked(false);
         return;
     }
-    const store::ConfiguratorConfig::Speech speech =
-        *store::readConfiguratorConfig(store::configIniPath(m_folders.dataFolder), true).speech;
+    const store::ConfiguratorConfig::Speech &speech = *m_config.speech;
     {
         const QSignalBlocker block(cbEngine);
         cbEngine->addItems(ModeEnumerator->modeNames());
