@@ -56,6 +56,20 @@ TEST_F(VocabularyPageTest, OpensOnTheTreeWithTheStoredTicksAndThePrompt)
     EXPECT_TRUE(f.lCount->text().isEmpty());
 }
 
+TEST_F(VocabularyPageTest, AListLongerThanAnyWindowsBufferIsReadWholeAndWrittenBack)
+{
+    QString list = QStringLiteral(";");
+    for (int i = 0; i < 300; ++i)
+        list += QStringLiteral("\\Gone\\Vocabulary %1;").arg(i);
+    list += QStringLiteral("\\English\\Nouns;");
+    ASSERT_GT(list.size(), 4096);
+    writeData(QStringLiteral("config.ini"), "[main]\nActiveBDList=" + list.toUtf8() + "\n");
+    TForm1 &f = open();
+    EXPECT_EQ(checkState(item(f, QStringLiteral("English/Nouns"))), csChecked);
+    ASSERT_TRUE(f.SaveSettings());
+    EXPECT_TRUE(fileBytes(QStringLiteral("config.ini")).contains("ActiveBDList=;\\English\\Nouns;\n"));
+}
+
 TEST_F(VocabularyPageTest, ClickOnThePictureTicksAndOnTheLabelOnlySelects)
 {
     TForm1 &f = open();
