@@ -224,7 +224,8 @@ TEST_F(ConfiguratorWindowTest, ButtonsStartTheirProgramsWithOneArgumentAndOpenLi
     click(client.topLeft() + AboutTab);
     for (int y : {140, 172, 204})
         click(page + QPoint(351 + 30, y + 8));
-    QThread::msleep(300);
+    // Six openings, each a process of its own that may land late.
+    waitFor([&] { return stubStarts(opener, 0).count(QStringLiteral("start\n")) >= 6; }, 5000);
     EXPECT_EQ(stubStarts(opener).toStdString(),
               QStringLiteral("start\n1\n[file://%1help/index.html]\n"
                              "start\n1\n[%2Voc/]\n"
