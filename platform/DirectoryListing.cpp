@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <numeric>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -54,36 +55,51 @@ QVector<DirectoryEntry> listDirectory(const QString &folder, const QString &patt
     DIR *dir = ::opendir(encodedFolder.constData());
     if (!dir)
         return entries;
+    const bool everything = pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
+    QStringList sortKeys;
     while (const dirent *item = ::readdir(dir)) {
         const QByteArray raw(item->d_name);
         if (raw == "." || raw == "..")
             continue;
         const QString name = QFile::decodeName(raw);
-        if (!matchesPattern(name, pattern))
+        if (!everything && !matchesPattern(name, pattern))
             continue;
         DirectoryEntry entry;
         entry.name = name;
         entry.isHidden = name.startsWith(u'.');
-        struct stat st;
-        const QByteArray full = encodedFolder + '/' + raw;
-        if (::lstat(full.constData(), &st) == 0) {
-            if (S_ISLNK(st.st_mode)) {
-                entry.isSymLink = true;
-                struct stat target;
-                entry.isFolder = ::stat(full.constData(), &target) == 0 && S_ISDIR(target.st_mode);
-            } else {
-                entry.isFolder = S_ISDIR(st.st_mode);
+        // The entry's type comes with it on most file systems; only links and
+        // unknown types need a look at the inode (large folders list fast).
+        if (item->d_type == DT_DIR || item->d_type == DT_REG) {
+            entry.isFolder = item->d_type == DT_DIR;
+        } else {
+            struct stat st;
+            const QByteArray full = encodedFolder + '/' + raw;
+            if (::lstat(full.constData(), &st) == 0) {
+                if (S_ISLNK(st.st_mode)) {
+                    entry.isSymLink = true;
+                    struct stat target;
+                    entry.isFolder = ::stat(full.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+                } else {
+                    entry.isFolder = S_ISDIR(st.st_mode);
+                }
             }
         }
+        sortKeys.append(name.toUpper());
         entries.append(entry);
     }
     ::closedir(dir);
     // NTFS orders names by their upper-case form, so "_" comes after the letters.
-    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) {
-        const int upper = a.name.toUpper().compare(b.name.toUpper());
-        return upper != 0 ? upper < 0 : a.name < b.name;
+    QVector<qsizetype> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int upper = sortKeys[a].compare(sortKeys[b]);
+        return upper != 0 ? upper < 0 : entries[a].name < entries[b].name;
     });
-    return entries;
+    QVector<DirectoryEntry> sorted;
+    sorted.reserve(entries.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(entries[i]));
+    return sorted;
 }
 
 } // namespace platform

@@ -92,10 +92,13 @@ bool writeCurVoice(const QString &configIni, const QString &voice)
 bool writeConfiguratorConfig(const QString &configIni, const ConfiguratorConfigSave &values)
 {
     platform::IniFile ini(configIni);
+    const auto writeIfGiven = [&](const char *name, const std::optional<QString> &value) {
+        return !value || ini.writeString(Main, key(name), *value);
+    };
     return ini.writeInteger(Main, key(config::WaitInterval), values.waitInterval)
         && ini.writeInteger(Main, key(config::SayText), values.sayText ? 1 : 0)
-        && ini.writeString(Main, key(config::CurVoice), values.curVoice)
-        && ini.writeString(Main, key(config::TestText), values.testText)
+        && writeIfGiven(config::CurVoice, values.curVoice)
+        && writeIfGiven(config::TestText, values.testText)
         && ini.writeString(Main, key(config::Font1), values.font1)
         && ini.writeString(Main, key(config::Font2), values.font2)
         && ini.writeString(Main, key(config::ActiveBDList), values.activeBDList);

@@ -90,8 +90,10 @@ struct ConfiguratorConfigSave
 {
     int waitInterval = 2;
     bool sayText = false;
-    QString curVoice;
-    QString testText;
+    // None: the key is left as the file holds it (without a speech engine the
+    // configurator never read it, so it has nothing of its own to write).
+    std::optional<QString> curVoice;
+    std::optional<QString> testText;
     QString font1;
     QString font2;
     QString activeBDList;

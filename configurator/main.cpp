@@ -1,0 +1,6 @@
+#include "configurator/ConfiguratorProgram.h"
+
+int main(int argc, char **argv)
+{
+    return configurator::ConfiguratorStartup(argc, argv);
+}

@@ -1,0 +1,50 @@
+#include "configurator/vocabularies/DescriptionPane.h"
+
+#include "store/vocabulary/TSQLite.h"
+#include "store/vocabulary/VocabularyFile.h"
+
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+
+namespace configurator {
+
+namespace {
+
+const QString NotAvailable = QStringLiteral("Not Available");
+
+} // namespace
+
+DescriptionTexts promptTexts()
+{
+    DescriptionTexts texts;
+    texts.description = QString(5, u'\n') + QString(18, u' ') + QStringLiteral("Select a Vocabulary in the tree!");
+    return texts;
+}
+
+DescriptionTexts readDescriptionTexts(const QString &file)
+{
+    std::unique_ptr<store::TSQLite> db;
+    if (QFileInfo(file).isFile())
+        db = std::make_unique<store::TSQLite>(file, store::TSQLite::OpenMode::ReadOnly);
+    const auto value = [&](const char *name) -> std::optional<QString> {
+        if (!db)
+            return std::nullopt;
+        return store::readDescriptionValue(*db, name);
+    };
+
+    DescriptionTexts texts;
+    texts.description = db ? store::readVocabularyDescription(*db) : QString();
+    texts.description += QString(27, u'-') + u'\n';
+    const std::pair<const char *, const char *> lines[] = {
+        {"Autor: ", "author"}, {"E-mail: ", "E-mail"}, {"web site: ", "Url"}};
+    for (const auto &[label, name] : lines)
+        texts.description += QLatin1String(label) + value(name).value_or(NotAvailable) + u'\n';
+    texts.shortDescription = value("shortdesc").value_or(NotAvailable);
+    texts.counts = QStringLiteral("Common words: ") + value("count").value_or(QStringLiteral("0"))
+        + QStringLiteral("      Active words: ") + value("showcount").value_or(QStringLiteral("0"));
+    return texts;
+}
+
+} // namespace configurator

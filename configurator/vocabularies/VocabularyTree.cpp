@@ -1,0 +1,154 @@
+#include "configurator/vocabularies/VocabularyTree.h"
+
+#include "configurator/vocabularies/CheckPictures.h"
+
+#include "platform/DirectoryListing.h"
+#include "store/settings/ActiveVocabularyList.h"
+
+#include <QTreeWidgetItem>
+
+#include <functional>
+
+namespace configurator {
+
+namespace {
+
+constexpr int StateRole = Qt::UserRole + 1;
+constexpr int FileNameRole = Qt::UserRole + 2;
+constexpr qsizetype ExtensionLength = 5;   // ".lxdb"
+
+bool fitsIntoList(const QString &name)
+{
+    return !name.contains(u';') && !name.contains(u'\\');
+}
+
+// Fills item from folder; false when nothing below it is a vocabulary.
+bool scanInto(QTreeWidgetItem *item, const QString &folder)
+{
+    // One listing serves both passes: files matching "*.lxdb", then folders.
+    const QVector<platform::DirectoryEntry> entries = platform::listDirectory(folder);
+    const QString pattern = QStringLiteral("*.lxdb");
+    for (const platform::DirectoryEntry &entry : entries) {
+        if (entry.isHidden || !fitsIntoList(entry.name) || !platform::matchesPattern(entry.name, pattern))
+            continue;
+        auto *vocabulary = new QTreeWidgetItem(item, {entry.name.chopped(ExtensionLength)});
+        vocabulary->setData(0, FileNameRole, entry.name);
+        setCheckState(vocabulary, csUnchecked);
+    }
+    for (const platform::DirectoryEntry &entry : entries) {
+        if (!entry.isFolder || entry.isHidden || entry.isSymLink || !fitsIntoList(entry.name))
+            continue;
+        auto *sub = new QTreeWidgetItem(QStringList{entry.name});
+        setCheckState(sub, csUnchecked);
+        if (scanInto(sub, folder + entry.name + u'/'))
+            item->insertChild(0, sub);
+        else
+            delete sub;
+    }
+    return item->childCount() > 0;
+}
+
+} // namespace
+
+TCheckState checkState(const QTreeWidgetItem *item)
+{
+    const int state = item->data(0, StateRole).toInt();
+    return state == csChecked || state == csPartlyChecked ? TCheckState(state) : csUnchecked;
+}
+
+void setCheckState(QTreeWidgetItem *item, TCheckState state)
+{
+    item->setData(0, StateRole, int(state));
+    item->setIcon(0, checkPicture(state));
+}
+
+bool isVocabulary(const QTreeWidgetItem *item)
+{
+    return item && item->parent() && item->childCount() == 0;
+}
+
+QTreeWidgetItem *ScanVocabularyFolder(const QString &voc)
+{
+    auto *root = new QTreeWidgetItem(QStringList{QLatin1String(RootText)});
+    setCheckState(root, csUnchecked);
+    scanInto(root, voc);
+    return root;
+}
+
+QString GetVocabularyPath(const QTreeWidgetItem *node)
+{
+    QString path = node->text(0);
+    for (const QTreeWidgetItem *up = node->parent(); up && up->parent(); up = up->parent())
+        path = up->text(0) + u'/' + path;
+    return path;
+}
+
+QString vocabularyFile(const QString &voc, const QTreeWidgetItem *node)
+{
+    QString fileName = node->data(0, FileNameRole).toString();
+    if (fileName.isEmpty())
+        fileName = node->text(0) + QStringLiteral(".lxdb");
+    const QString path = GetVocabularyPath(node);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return voc + (slash < 0 ? QString() : path.left(slash + 1)) + fileName;
+}
+
+TCheckState UpdateCheckStates(QTreeWidgetItem *node, bool fromList, const QString &activeList)
+{
+    bool tickedSeen = false;
+    bool untickedSeen = false;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        TCheckState state;
+        if (child->childCount() > 0) {
+            state = UpdateCheckStates(child, fromList, activeList);
+            setCheckState(child, state);
+        } else if (fromList) {
+            state = store::isInActiveList(activeList, GetVocabularyPath(child)) ? csChecked : csUnchecked;
+            setCheckState(child, state);
+        } else {
+            state = checkState(child) == csChecked ? csChecked : csUnchecked;
+        }
+        tickedSeen |= state != csUnchecked;
+        untickedSeen |= state != csChecked;
+    }
+    if (tickedSeen && untickedSeen)
+        return csPartlyChecked;
+    return tickedSeen ? csChecked : csUnchecked;
+}
+
+void SetSubtreeCheck(QTreeWidgetItem *node, bool checked)
+{
+    setCheckState(node, checked ? csChecked : csUnchecked);
+    for (int i = 0; i < node->childCount(); ++i)
+        SetSubtreeCheck(node->child(i), checked);
+}
+
+void ToggleNodeCheck(QTreeWidgetItem *root, QTreeWidgetItem *node, bool checked)
+{
+    if (!node)
+        return;
+    if (node->childCount() > 0)
+        SetSubtreeCheck(node, checked);
+    else
+        setCheckState(node, checked ? csChecked : csUnchecked);
+    setCheckState(root, UpdateCheckStates(root, false));
+}
+
+QString BuildActiveList(const QTreeWidgetItem *node)
+{
+    store::ActiveListBuilder list;
+    const std::function<void(const QTreeWidgetItem *)> collect = [&](const QTreeWidgetItem *folder) {
+        for (int i = 0; i < folder->childCount(); ++i) {
+            const QTreeWidgetItem *child = folder->child(i);
+            if (child->childCount() > 0)
+                collect(child);
+            else if (checkState(child) == csChecked)
+                list.add(GetVocabularyPath(child));
+        }
+    };
+    collect(node);
+    return list.text().mid(1);
+}
+
+} // namespace configurator

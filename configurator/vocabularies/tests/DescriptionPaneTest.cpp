@@ -1,0 +1,108 @@
+#include "configurator/vocabularies/DescriptionPane.h"
+
+#include "tests/support/TempEnvironment.h"
+
+#include "platform/MessageBox.h"
+#include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/TSQLite.h"
+#include "store/vocabulary/VocabularyFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace configurator;
+
+namespace {
+
+class DescriptionPaneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store::InitSqliteStore();
+        folder = env.makeDataFolder() + QStringLiteral("Voc/");
+        previous = platform::setMessageBoxHandler([this](const platform::MessageRequest &request) {
+            messages.append(request.text);
+            return platform::MessageAnswer::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        platform::setMessageBoxHandler(previous);
+        store::ReleaseSqliteStore();
+    }
+
+    QString write(const QString &name, const store::VocabularyContent &content, const QByteArray &sql = {}) const
+    {
+        const QString path = folder + name;
+        EXPECT_TRUE(store::writeVocabularyFile(path, content));
+        if (!sql.isEmpty()) {
+            store::TSQLite db(path);
+            EXPECT_FALSE(db.RunQuery(sql)) << db.LastErrorText.toStdString();
+        }
+        return path;
+    }
+
+    TempEnvironment env;
+    QString folder;
+    QStringList messages;
+    platform::MessageBoxHandler previous;
+};
+
+} // namespace
+
+TEST_F(DescriptionPaneTest, ShowsTheDescriptionWithACharacterCutBetweenPiecesAndTheStoredCounts)
+{
+    store::VocabularyContent content;
+    // The 500th byte falls inside "é": only the joined pieces decode.
+    const QString description = QString(499, u'a') + QStringLiteral("é l'apostrophe, \"quotes\" 日本");
+    content.description.description = description;
+    content.description.shortDescription = QStringLiteral("Short 'one' here");
+    content.description.author = QStringLiteral("O'Brien");
+    content.description.email = QStringLiteral("a@b.example");
+    content.description.url = QString();
+    content.pairs = {{QStringLiteral("a"), QStringLiteral("b"), true}, {QStringLiteral("c"), QStringLiteral("d"), false}};
+    const QString path = write(QStringLiteral("Fixture.lxdb"), content,
+                               "UPDATE Desc SET Value='7' WHERE Name='showcount'");
+
+    const DescriptionTexts texts = readDescriptionTexts(path);
+    EXPECT_EQ(texts.description, description + QStringLiteral("---------------------------\n"
+                                                               "Autor: O'Brien\n"
+                                                               "E-mail: a@b.example\n"
+                                                               "web site: \n"));
+    EXPECT_EQ(texts.shortDescription, QStringLiteral("Short 'one' here"));
+    EXPECT_EQ(texts.counts, QStringLiteral("Common words: 2      Active words: 7"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DescriptionPaneTest, MissingValuesAndUnreadableFilesShowNotAvailable)
+{
+    const QString notAvailable = QStringLiteral("---------------------------\n"
+                                                "Autor: Not Available\n"
+                                                "E-mail: Not Available\n"
+                                                "web site: Not Available\n");
+    store::VocabularyContent content;
+    content.description.description = QStringLiteral("second piece only");
+    const QString gap = write(QStringLiteral("Gap.lxdb"), content,
+                              "UPDATE Desc SET Name='Desc_2' WHERE Name='Desc_1'");
+    const QString bare = write(QStringLiteral("Bare.lxdb"), content,
+                               "DELETE FROM Desc WHERE Name NOT LIKE 'Desc_%'");
+    const QString notADatabase = env.writeFile(QStringLiteral("data/Lexamore/Voc/Text.lxdb"), "plain text, no database");
+    const QString deleted = folder + QStringLiteral("Deleted.lxdb");
+
+    // A missing first piece gives an empty description.
+    EXPECT_TRUE(readDescriptionTexts(gap).description.startsWith(QStringLiteral("---")));
+    for (const QString &path : {bare, notADatabase, deleted}) {
+        SCOPED_TRACE(path.toStdString());
+        const DescriptionTexts texts = readDescriptionTexts(path);
+        if (path == bare)
+            EXPECT_EQ(texts.description, QStringLiteral("second piece only") + notAvailable);
+        else
+            EXPECT_EQ(texts.description, notAvailable);
+        EXPECT_EQ(texts.shortDescription, QStringLiteral("Not Available"));
+        EXPECT_EQ(texts.counts, QStringLiteral("Common words: 0      Active words: 0"));
+    }
+    EXPECT_FALSE(QFile::exists(deleted)) << "a vocabulary deleted since the scan was created again";
+    EXPECT_TRUE(messages.isEmpty());
+}

@@ -1,0 +1,151 @@
+#include "configurator/window/tests/WindowFixture.h"
+
+#include "configurator/vocabularies/VocabularyTree.h"
+#include "configurator/vocabularies/VocabularyTreeView.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace configurator;
+
+namespace {
+
+class VocabularyPageTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("LEXAMORE_ESPEAK_LIBRARY", "/nonexistent/libespeak-ng.so.1");
+        WindowFixture::SetUp();
+        vocabulary(QStringLiteral("Basic.lxdb"));
+        vocabulary(QStringLiteral("English/Verbs.lxdb"));
+        vocabulary(QStringLiteral("English/Nouns.lxdb"));
+        writeData(QStringLiteral("config.ini"), "[main]\nActiveBDList=;\\Basic;\\English\\Verbs;\n");
+    }
+
+    QTreeWidgetItem *item(TForm1 &f, const QString &path)
+    {
+        QTreeWidgetItem *at = f.treeRoot();
+        for (const QString &name : path.split(u'/')) {
+            QTreeWidgetItem *next = nullptr;
+            for (int i = 0; i < at->childCount(); ++i)
+                next = at->child(i)->text(0) == name ? at->child(i) : next;
+            if (!next)
+                return nullptr;
+            at = next;
+        }
+        return at;
+    }
+};
+
+} // namespace
+
+TEST_F(VocabularyPageTest, OpensOnTheTreeWithTheStoredTicksAndThePrompt)
+{
+    TForm1 &f = open();
+    EXPECT_EQ(f.tsAbout->currentIndex(), 1);
+    EXPECT_EQ(f.tvDataBase->currentItem(), f.treeRoot());
+    EXPECT_EQ(checkState(f.treeRoot()), csPartlyChecked);
+    EXPECT_EQ(checkState(item(f, QStringLiteral("English"))), csPartlyChecked);
+    EXPECT_EQ(checkState(item(f, QStringLiteral("Basic"))), csChecked);
+    EXPECT_TRUE(f.mDesc->toPlainText().endsWith(QStringLiteral("Select a Vocabulary in the tree!")));
+    EXPECT_TRUE(f.lCount->text().isEmpty());
+}
+
+TEST_F(VocabularyPageTest, AListLongerThanAnyWindowsBufferIsReadWholeAndWrittenBack)
+{
+    QString list = QStringLiteral(";");
+    for (int i = 0; i < 300; ++i)
+        list += QStringLiteral("\\Gone\\Vocabulary %1;").arg(i);
+    list += QStringLiteral("\\English\\Nouns;");
+    ASSERT_GT(list.size(), 4096);
+    writeData(QStringLiteral("config.ini"), "[main]\nActiveBDList=" + list.toUtf8() + "\n");
+    TForm1 &f = open();
+    EXPECT_EQ(checkState(item(f, QStringLiteral("English/Nouns"))), csChecked);
+    ASSERT_TRUE(f.SaveSettings());
+    EXPECT_TRUE(fileBytes(QStringLiteral("config.ini")).contains("ActiveBDList=;\\English\\Nouns;\n"));
+}
+
+TEST_F(VocabularyPageTest, ClickOnThePictureTicksAndOnTheLabelOnlySelects)
+{
+    TForm1 &f = open();
+    f.show();
+    QTreeWidgetItem *english = item(f, QStringLiteral("English"));
+    QTreeWidgetItem *basic = item(f, QStringLiteral("Basic"));
+    QWidget *viewport = f.tvDataBase->viewport();
+
+    // The label of a vocabulary selects it and shows its description.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, f.tvDataBase->visualItemRect(basic).center() + QPoint(20, 0));
+    EXPECT_EQ(f.tvDataBase->currentItem(), basic);
+    EXPECT_EQ(checkState(basic), csChecked);
+    EXPECT_EQ(f.lShortDescription->text(), QStringLiteral("About Basic.lxdb"));
+    EXPECT_EQ(f.lCount->text(), QStringLiteral("Common words: 1      Active words: 1"));
+
+    // The picture of the partly ticked folder ticks it whole; a right click does nothing.
+    const QPoint picture = f.tvDataBase->checkPictureRect(english).center();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, picture);
+    EXPECT_EQ(checkState(english), csPartlyChecked);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, picture);
+    EXPECT_EQ(checkState(english), csChecked);
+    EXPECT_EQ(checkState(f.treeRoot()), csChecked);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, picture);
+    EXPECT_EQ(checkState(item(f, QStringLiteral("English/Verbs"))), csUnchecked);
+    EXPECT_EQ(checkState(f.treeRoot()), csPartlyChecked);
+
+    ASSERT_TRUE(f.SaveSettings());
+    EXPECT_TRUE(fileBytes(QStringLiteral("config.ini")).contains("ActiveBDList=;\\Basic;\n"));
+}
+
+TEST_F(VocabularyPageTest, AVocabularyDeletedSinceTheScanShowsNotAvailableAndIsNotCreated)
+{
+    TForm1 &f = open();
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("Voc/English/Nouns.lxdb")));
+    f.tvDataBase->setCurrentItem(item(f, QStringLiteral("English/Nouns")));
+    EXPECT_EQ(f.lShortDescription->text(), QStringLiteral("Not Available"));
+    EXPECT_EQ(f.lCount->text(), QStringLiteral("Common words: 0      Active words: 0"));
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("Voc/English/Nouns.lxdb")));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(VocabularyPageTest, OkWritesBothFilesAndCancelNothing)
+{
+    const QByteArray themes = "[main]\nThemeList=Night;\nCurScheme=night\n[Night]\nAlfa=90\n";
+    writeData(QStringLiteral("themes.ini"), themes);
+    const QByteArray config = fileBytes(QStringLiteral("config.ini"));
+    {
+        TForm1 &f = open();
+        f.bCansel->click();
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(fileBytes(QStringLiteral("config.ini")), config);
+    EXPECT_EQ(fileBytes(QStringLiteral("themes.ini")), themes);
+
+    TForm1 &f = open();
+    f.OK->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(fileBytes(QStringLiteral("config.ini")).toStdString(),
+              "[main]\nActiveBDList=;\\English\\Verbs;\\Basic;\nWaitInterval=2\nSayText=0\nFont1=Verdana\n"
+              "Font2=Verdana\n");
+    EXPECT_EQ(fileBytes(QStringLiteral("themes.ini")).toStdString(),
+              "[main]\nThemeList=Night;\nCurScheme=Night\nShowPict=1\nChangePictAfter=0\nPathToPic=" + install.toStdString()
+                  + "pictures\nUseSchemeMode=1\n[Night]\nAlfa=90\nScreenColor=0\nBgColor1=0\nBgColor2=0\n"
+                    "TextColor1=16777215\nTextColor2=16777215\n");
+}
+
+TEST_F(VocabularyPageTest, AFailedWriteNamesTheFileAndKeepsTheWindowOpen)
+{
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("themes.ini")));
+    TForm1 &f = open();
+    f.show();
+    f.OK->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to ") + data + QStringLiteral("themes.ini"));
+    EXPECT_EQ(messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Lexamore Tutor Screensaver Configurator"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_NE(f.result(), QDialog::Accepted);
+}
