@@ -5,10 +5,13 @@
 // The bare program and the rows take turns (B A1 A2 … B A1 A2 …) after one
 // round that is not counted, so that a busy machine weighs on both alike.
 //
-//   startup_bench [--repetitions N] [--settle MS] [--programs FOLDER] [--verbose] [ROW…]
+//   startup_bench [--repetitions N] [--settle MS] [--programs FOLDER] [--before FOLDER]
+//                 [--verbose] [ROW…]
 //
-// FOLDER is the install folder to start the programs from (default: the
-// build's bin folder); ROW names pick rows of the table below. The last lines
+// --programs is the install folder to start the programs from (default: the
+// build's bin folder); --before another one (a copy of an older build's bin
+// folder), whose programs then run in the same turns as rows NAME_before;
+// ROW names pick rows of the table below. The last lines
 // are "ratio startup_NAME VALUE" (median time to the first frame, the row's
 // over the bare program's) and "ratio startup_memory_NAME VALUE" (median peak
 // resident set, the same way round).
@@ -114,6 +117,7 @@ struct Row
     QString program;
     QStringList arguments;
     std::function<bool(const Fixture &)> fixture;
+    QString folder;   // the install folder it runs from; set by main()
 };
 
 // The saver as it runs after the set-up step with speech switched on: one of
@@ -128,7 +132,7 @@ std::vector<Row> rows()
 {
     return {
         {QStringLiteral("screensaver"), QStringLiteral("Lexamore_Tutor_Screensaver"), {QStringLiteral("/s")},
-         saverFixture},
+         saverFixture, {}},
     };
 }
 
@@ -156,12 +160,12 @@ QByteArrayList environmentList(const QProcessEnvironment &environment)
     return list;
 }
 
-bool runOnce(startup::Probe &probe, const QByteArray &display, const QString &programs, const Row &row,
-             const QString &programPath, std::chrono::milliseconds settle, Samples *samples)
+bool runOnce(startup::Probe &probe, const QByteArray &display, const Row &row, const QString &programPath,
+             std::chrono::milliseconds settle, Samples *samples)
 {
     if (probe.verbose())
         std::fprintf(stderr, "%s:\n", qPrintable(row.name));
-    const Fixture fixture(programs, display);
+    const Fixture fixture(row.folder, display);
     QString error;
     if (!fixture.ok())
         error = QStringLiteral("no temporary folder");
@@ -212,7 +216,11 @@ int main(int argc, char **argv)
                                             QStringLiteral("FOLDER"), QStringLiteral(LEXAMORE_PROGRAM_FOLDER));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print each start's map and damage reports."));
-    parser.addOptions({repetitionsOption, settleOption, programsOption, verboseOption});
+    const QCommandLineOption beforeOption(
+        QStringLiteral("before"),
+        QStringLiteral("Another install folder (an older build): each row runs from it too, as NAME_before."),
+        QStringLiteral("FOLDER"));
+    parser.addOptions({repetitionsOption, settleOption, programsOption, beforeOption, verboseOption});
     parser.addPositionalArgument(QStringLiteral("rows"), QStringLiteral("Rows to run (default: all)."),
                                  QStringLiteral("[ROW...]"));
     parser.process(app);
@@ -231,6 +239,14 @@ int main(int argc, char **argv)
             continue;
         }
         chosen.push_back(row);
+        chosen.back().folder = programs;
+        if (parser.isSet(beforeOption)) {
+            Row before = row;
+            before.name += QStringLiteral("_before");
+            before.folder = QDir(parser.value(beforeOption)).absolutePath();
+            if (QFileInfo(before.folder + u'/' + before.program).isExecutable())
+                chosen.push_back(before);
+        }
     }
     if (chosen.empty()) {
         std::fprintf(stderr, "no row to run\n");
@@ -249,26 +265,26 @@ int main(int argc, char **argv)
     }
     probe.setVerbose(parser.isSet(verboseOption));
 
-    const Row bare{QStringLiteral("bare label"), QString(), {}, {}};
+    const Row bare{QStringLiteral("bare label"), QString(), {}, {}, programs};
     Samples bareSamples;
     std::vector<Samples> rowSamples(chosen.size());
     // Round 0 fills the caches and is not counted.
     for (int round = 0; round <= repetitions; ++round) {
-        runOnce(probe, server.display(), programs, bare, bareProgram, settle, round ? &bareSamples : nullptr);
+        runOnce(probe, server.display(), bare, bareProgram, settle, round ? &bareSamples : nullptr);
         for (size_t i = 0; i < chosen.size(); ++i)
-            runOnce(probe, server.display(), programs, chosen[i], programs + u'/' + chosen[i].program, settle,
+            runOnce(probe, server.display(), chosen[i], chosen[i].folder + u'/' + chosen[i].program, settle,
                     round ? &rowSamples[i] : nullptr);
     }
 
-    std::printf("%-14s %12s %12s %12s %10s  (%d starts each, %dx%d)\n", "program", "frame ms", "mapped ms",
+    std::printf("%-20s %12s %12s %12s %10s  (%d starts each, %dx%d)\n", "program", "frame ms", "mapped ms",
                 "frame range", "peak MB", repetitions, ScreenWidth, ScreenHeight);
     const auto report = [](const QString &name, const Samples &s) {
         if (s.firstFrame.empty()) {
-            std::printf("%-14s failed every start: %s\n", qPrintable(name), qPrintable(s.lastError));
+            std::printf("%-20s failed every start: %s\n", qPrintable(name), qPrintable(s.lastError));
             return;
         }
         const auto [low, high] = std::minmax_element(s.firstFrame.begin(), s.firstFrame.end());
-        std::printf("%-14s %12.1f %12.1f %5.0f..%-6.0f %10.1f%s\n", qPrintable(name), median(s.firstFrame),
+        std::printf("%-20s %12.1f %12.1f %5.0f..%-6.0f %10.1f%s\n", qPrintable(name), median(s.firstFrame),
                     median(s.mapped), *low, *high, median(s.memory),
                     s.failures ? qPrintable(QStringLiteral("  (%1 failed)").arg(s.failures)) : "");
     };
