@@ -17,7 +17,7 @@ int runSaverWindow(const SaverContext &context)
     // The system's fonts are read beside the set-up's work on the vocabulary
     // and the picture, which needs none of them: the word box's font fitting
     // then finds them read. The font database may be used from any thread.
-    std::thread fonts([] { QFontDatabase::families(); });
+    std::jthread fonts([] { QFontDatabase::families(); });
     TForm1 form(context);
     form.FormCreate();
     fonts.join();
