@@ -22,8 +22,14 @@
 //   - arguments: "{data}" in them becomes the data folder (ending in "/"),
 //     "{home}" the temporary HOME,
 //   - fixture: what the program finds at start, made before each start in a
-//     new HOME (see Fixture: runSetup() gives the sample vocabularies, the
-//     starter config.ini and the registry entry; writeFile() anything else).
+//     new HOME (see Fixture: runSetup() gives the sample vocabularies in a
+//     Voc tree with a subfolder, the starter config.ini that lists them and
+//     the registry entry; writeFile() anything else),
+// and the program's target goes into add_dependencies in this folder's
+// CMakeLists.txt. For example, the builder opening a sample:
+//   {QStringLiteral("builder"), QStringLiteral("LxVBuilder"),
+//    {QStringLiteral("{data}Voc/German-English.lxdb")},
+//    [](const Fixture &f) { return f.runSetup(); }, {}},
 // A row whose program is not built yet is left out with a note.
 
 #include "bench/startup/StartupProbe.h"
