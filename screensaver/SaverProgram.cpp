@@ -8,7 +8,11 @@
 #include "screensaver/run/SaverWindow.h"
 
 #include "platform/SingleInstance.h"
+#include "store/settings/ConfigIni.h"
+#include "store/speech/Speech.h"
 #include "store/vocabulary/SqliteStore.h"
+
+#include <optional>
 
 namespace saver {
 
@@ -20,6 +24,13 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
     const platform::SingleInstanceLock lock(QStringLiteral("LexamoreSSSemaphore"));
     if (lock.alreadyRunning())
         return 0;
+
+    // The speech engine takes long to set up and the first frame does not need
+    // it: when config.ini asks for speech, its set-up runs beside the
+    // window's, and the window's speech set-up, in its place, finds it done.
+    std::optional<store::SpeechWarmUp> speechWarmUp;
+    if (store::readSaverConfig(store::configIniPath(context.DataFolder)).sayText != 0)
+        speechWarmUp.emplace();
 
     SaverApplication application(argc, argv);
     try {

@@ -11,7 +11,7 @@ packages=(
     libespeak-ng1 libespeak-ng-dev espeak-ng-data
     fonts-dejavu-core fonts-liberation2
     xdg-utils libqt6svg6
-    libxcb1-dev libx11-dev libxcb-screensaver0-dev
+    libxcb1-dev libx11-dev libxcb-screensaver0-dev libxcb-damage0-dev
     libsqlitecpp-dev
     desktop-file-utils shared-mime-info libglib2.0-bin
     libgtest-dev libgmock-dev googletest libbenchmark-dev

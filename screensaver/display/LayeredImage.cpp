@@ -60,9 +60,8 @@ void BitmapLayer::invalidate()
 }
 
 LayeredImage::LayeredImage(QSize size)
-    : m_frame(size, QImage::Format_RGB32)
+    : m_size(size)
 {
-    m_frame.fill(m_color.rgb());
 }
 
 LayeredImage::~LayeredImage() = default;
@@ -104,7 +103,7 @@ void LayeredImage::setChangeHandler(std::function<void(const QRect &)> handler)
 
 void LayeredImage::markDirty(const QRect &rect)
 {
-    const QRect clipped = rect & m_frame.rect();
+    const QRect clipped = rect & QRect(QPoint(0, 0), m_size);
     if (clipped.isEmpty())
         return;
     m_dirty += clipped;
@@ -112,10 +111,22 @@ void LayeredImage::markDirty(const QRect &rect)
         m_changeHandler(clipped);
 }
 
-QRegion LayeredImage::compose()
+QRegion LayeredImage::takeChanges()
 {
     QRegion done;
     done.swap(m_dirty);
+    return done;
+}
+
+QRegion LayeredImage::compose()
+{
+    QRegion done = takeChanges();
+    if (m_frame.isNull()) {
+        // Made at the first use only: a window that paints straight into its
+        // own surface never needs a second screen-sized image.
+        m_frame = QImage(m_size, QImage::Format_RGB32);
+        done = QRegion(m_frame.rect());
+    }
     for (const QRect &rect : done)
         paint(m_frame, rect);
     return done;
@@ -123,8 +134,8 @@ QRegion LayeredImage::compose()
 
 void LayeredImage::paint(QImage &target, const QRect &area) const
 {
-    Q_ASSERT(target.format() == QImage::Format_RGB32);
-    const QRect rect = area & target.rect() & m_frame.rect();
+    Q_ASSERT(target.format() == QImage::Format_RGB32 || target.format() == QImage::Format_ARGB32_Premultiplied);
+    const QRect rect = area & target.rect() & QRect(QPoint(0, 0), m_size);
     if (rect.isEmpty())
         return;
 

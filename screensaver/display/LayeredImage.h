@@ -66,7 +66,7 @@ public:
     LayeredImage &operator=(const LayeredImage &) = delete;
     ~LayeredImage();
 
-    QSize size() const { return m_frame.size(); }
+    QSize size() const { return m_size; }
 
     QColor color() const { return m_color; }
     void setColor(QColor color);
@@ -84,18 +84,27 @@ public:
     // its repaint; compose() before painting brings frame() up to date.
     void setChangeHandler(std::function<void(const QRect &)> handler);
 
-    // Redraws what changed since the last call into frame(); returns that area.
+    // Redraws what changed since the last call into frame(); returns that area
+    // (the whole image at the first call, which makes the frame).
     QRegion compose();
     void invalidate() { markDirty(QRect(QPoint(0, 0), size())); }
+    // Null until the first compose().
     const QImage &frame() const { return m_frame; }
 
-    // Composes rect afresh into target (Format_RGB32 of size()).
+    // What changed since the last compose() or takeChanges(), forgotten: for a
+    // window that paints the changed areas with paint() into a surface of its
+    // own and needs no frame.
+    QRegion takeChanges();
+
+    // Composes rect afresh into target (of size(), Format_RGB32, or
+    // Format_ARGB32_Premultiplied, which opaque pixels fill alike).
     void paint(QImage &target, const QRect &rect) const;
 
 private:
     friend class BitmapLayer;
     void markDirty(const QRect &rect);
 
+    QSize m_size;
     QImage m_frame;
     QImage m_picture;
     QColor m_color = Qt::black;

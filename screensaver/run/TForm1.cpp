@@ -5,6 +5,7 @@
 #include "widgets/programicon/ProgramIcon.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -30,6 +31,24 @@ QRect primaryScreenGeometry()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 640, 480);
+}
+
+// The window's backing store where it is an image that the layered image can
+// paint into as it stands: of the frame's size, unscaled, 32 bits a pixel.
+// The composed pixels are opaque, which the premultiplied form that X backing
+// stores use holds unchanged.
+QImage *surfaceImage(const QWidget &window, QSize size)
+{
+    QBackingStore *store = window.backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    const bool sameForm =
+        image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!sameForm || image->size() != size || image->devicePixelRatio() != 1)
+        return nullptr;
+    return image;
 }
 
 } // namespace
@@ -131,6 +150,15 @@ void TForm1::paintEvent(QPaintEvent *event)
     if (!m_cycle)
         return;
     LayeredImage &image = m_cycle->image();
+    // Straight into the window's surface where possible: no screen-sized frame
+    // is made, filled and copied before the first picture can be shown. Every
+    // change asked for the repaint of its area, so the event's region holds them.
+    if (QImage *surface = surfaceImage(*this, image.size())) {
+        image.takeChanges();
+        for (const QRect &rect : event->region())
+            image.paint(*surface, rect);
+        return;
+    }
     image.compose();
     QPainter painter(this);
     for (const QRect &rect : event->region())

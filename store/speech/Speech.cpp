@@ -226,6 +226,20 @@ QByteArray taggedTextToSsml(const QString &tagged)
     return ssml;
 }
 
+SpeechWarmUp::SpeechWarmUp(const SpeechSetup &setup)
+    : m_thread([setup] {
+        Espeak &espeak = Espeak::instance();
+        const std::lock_guard lock(espeak.mutex);
+        espeak.start(setup);
+    })
+{
+}
+
+SpeechWarmUp::~SpeechWarmUp()
+{
+    m_thread.join();
+}
+
 SpeechEnumerator::SpeechEnumerator(QStringList names, std::vector<QByteArray> identifiers)
     : m_names(std::move(names))
     , m_identifiers(std::move(identifiers))

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 // Text-to-speech over espeak-ng, loaded at run time, with the operations the
@@ -38,6 +39,22 @@ struct SpeechSetup
 SpeechSetup defaultSpeechSetup();
 
 class SpeechEngine;
+
+// Sets espeak-ng up (loads it, reads its data, lists the voices) on a thread
+// of its own, so that a program can go on with its start meanwhile; the first
+// SpeechEnumerator::create() waits for it and finds the work done. Waits for
+// the thread when destroyed.
+class SpeechWarmUp
+{
+public:
+    explicit SpeechWarmUp(const SpeechSetup &setup = defaultSpeechSetup());
+    ~SpeechWarmUp();
+    SpeechWarmUp(const SpeechWarmUp &) = delete;
+    SpeechWarmUp &operator=(const SpeechWarmUp &) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 // The mode enumerator: the installed voices and the selection of one.
 class SpeechEnumerator

@@ -157,6 +157,43 @@ TEST_F(LayeredImageTest, AFrameRedrawsOnlyWhatChanged)
     }
 }
 
+// The saver window paints the changes straight into its backing store, an
+// image in premultiplied form under X, and never needs a frame of its own.
+TEST(LayeredImage, TheChangesPaintedIntoAWindowSurfaceGiveTheFrameWithoutMakingIt)
+{
+    LayeredImage image(QSize(120, 90));
+    BitmapLayer &word = image.addLayer();
+    image.setPicture(noise(image.size(), 7));
+    word.bitmap().setSize(40, 20);
+    word.bitmap().image() = noise({40, 20}, 8);
+    word.setMasterAlpha(140);
+    const auto fresh = [&] {
+        QImage all(image.size(), QImage::Format_RGB32);
+        image.paint(all, all.rect());
+        return all;
+    };
+
+    QImage surface(image.size(), QImage::Format_ARGB32_Premultiplied);
+    const std::function<void()> changes[] = {
+        [&] { word.setLocation(QRectF(-10, 5, 40, 20)); },
+        [&] { word.setLocation(QRectF(15, 5, 40, 20)); },
+        [&] { word.setMasterAlpha(137); },
+        [&] { image.setPicture(QImage()); image.setColor(QColor(0, 128, 0)); },
+    };
+    image.paint(surface, surface.rect());   // the first expose
+    image.takeChanges();
+    for (const auto &change : changes) {
+        change();
+        for (const QRect &rect : image.takeChanges())
+            image.paint(surface, rect);
+        EXPECT_EQ(surface.convertToFormat(QImage::Format_RGB32), fresh());
+    }
+    EXPECT_TRUE(image.frame().isNull());
+
+    EXPECT_EQ(image.compose(), QRegion(0, 0, 120, 90)) << "the first compose makes the whole frame";
+    EXPECT_EQ(image.frame(), fresh());
+}
+
 TEST(RenderLayer, FillsAndFramesInTheSchemeColours)
 {
     LayeredImage image(QSize(1024, 768));

@@ -53,6 +53,23 @@ protected:
 
 } // namespace
 
+// A program starts the set-up early and creates its enumerator while the
+// set-up may still run; the enumerator waits for it and lists the same voices.
+TEST(SpeechWarmUp, AnEnumeratorMadeMeanwhileFindsTheSetUpDone)
+{
+    std::unique_ptr<SpeechEnumerator> during;
+    {
+        const SpeechWarmUp warmUp(memorySetup());
+        during = SpeechEnumerator::create(memorySetup());
+    }
+    ASSERT_TRUE(during);
+    const auto after = SpeechEnumerator::create(memorySetup());
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(during->modeNames().isEmpty());
+    EXPECT_EQ(during->modeNames(), after->modeNames());
+    EXPECT_TRUE(during->select(0));
+}
+
 TEST_F(Speech, VoicesAreListedInTheSameOrderEveryTime)
 {
     const auto second = SpeechEnumerator::create(memorySetup());
