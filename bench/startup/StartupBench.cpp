@@ -45,6 +45,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -134,11 +136,63 @@ bool saverFixture(const Fixture &f)
     return f.runSetup() && store::writeSayText(store::configIniPath(f.dataFolder()), 1);
 }
 
+// The configurator over a large vocabulary folder: 1,000 vocabularies (copies
+// of a sample) in 50 folders, one of them active.
+bool configuratorFixture(const Fixture &f)
+{
+    if (!f.runSetup())
+        return false;
+    const QString voc = f.dataFolder() + QStringLiteral("Voc/");
+    const QString sample = voc + QStringLiteral("German-English.lxdb");
+    for (int folder = 1; folder <= 50; ++folder) {
+        const QString name = voc + QStringLiteral("Folder %1/").arg(folder, 2, 10, QLatin1Char('0'));
+        if (!QDir().mkpath(name))
+            return false;
+        for (int words = 1; words <= 20; ++words) {
+            if (!QFile::copy(sample, name + QStringLiteral("Words %1.lxdb").arg(words, 2, 10, QLatin1Char('0'))))
+                return false;
+        }
+    }
+    return store::writeActiveBDList(store::configIniPath(f.dataFolder()), QStringLiteral(";\\Folder 07\\Words 03;"));
+}
+
+// A vocabulary of 100,000 pairs, written once per run through SQLite itself
+// and copied into each new HOME.
+QString largeVocabulary()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("Large.lxdb"));
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
+            return QString();
+        QByteArray sql = "BEGIN; CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
+                         "CREATE TABLE Desc (Name Text, Value Text);";
+        for (int i = 0; i < 100000; ++i)
+            sql += "INSERT INTO Data VALUES('word " + QByteArray::number(i) + "','Wort " + QByteArray::number(i) + "',1);";
+        sql += "INSERT INTO Desc VALUES('count','100000'); INSERT INTO Desc VALUES('showcount','100000'); COMMIT;";
+        const bool written = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return written ? file : QString();
+    }();
+    return path;
+}
+
+bool builderFixture(const Fixture &f)
+{
+    const QString source = largeVocabulary();
+    return !source.isEmpty() && f.runSetup()
+        && QFile::copy(source, f.dataFolder() + QStringLiteral("Voc/Large.lxdb"));
+}
+
 std::vector<Row> rows()
 {
     return {
         {QStringLiteral("screensaver"), QStringLiteral("Lexamore_Tutor_Screensaver"), {QStringLiteral("/s")},
          saverFixture, {}},
+        {QStringLiteral("configurator"), QStringLiteral("Configurator"), {}, configuratorFixture, {}},
+        {QStringLiteral("builder"), QStringLiteral("LxVBuilder"), {QStringLiteral("{data}Voc/Large.lxdb")},
+         builderFixture, {}},
     };
 }
 
