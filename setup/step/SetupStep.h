@@ -19,6 +19,7 @@ struct SetupReport
     QStringList kept;          // samples the user has already
     bool configWritten = false;   // a starter config.ini
     bool configKept = false;      // the user's config.ini was there
+    bool firstSetUp = false;      // this run created the data folder
     QStringList errors;
     bool succeeded() const { return errors.isEmpty(); }
 };
