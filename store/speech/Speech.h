@@ -17,6 +17,15 @@
 // set-up (library, data folder, output) for the rest of the run.
 namespace store {
 
+// Whether an enumerator takes the voices as the run first listed them, or
+// reads espeak-ng's data folder again, so that voices installed since show up
+// without a restart of the engine.
+enum class VoiceListing
+{
+    AsFirstListed,
+    ReadAgain,
+};
+
 inline constexpr char EspeakLibrary[] = "libespeak-ng.so.1";
 
 enum class SpeechOutput
@@ -45,10 +54,11 @@ class SpeechEnumerator
 public:
     // None when the library cannot be loaded, lacks an entry point, fails to
     // initialise or has no voice: that is "no speech engine" for every caller.
-    static std::unique_ptr<SpeechEnumerator> create(const SpeechSetup &setup = defaultSpeechSetup());
+    static std::unique_ptr<SpeechEnumerator> create(const SpeechSetup &setup = defaultSpeechSetup(),
+                                                    VoiceListing listing = VoiceListing::AsFirstListed);
 
     // The voices' mode names in espeak-ng's order; every enumerator of a run
-    // lists the same names in the same order.
+    // lists the same names in the same order, until one reads them again.
     const QStringList &modeNames() const { return m_names; }
 
     // The engine speaking with the voice at that position; none when the

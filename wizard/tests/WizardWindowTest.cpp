@@ -151,3 +151,104 @@ TEST_F(WizardWindow, CancelStartsBothOnlyWhenConfirmed)
     EXPECT_EQ(stubStarts(log, 2, 5000), (QStringList{QStringLiteral("Configurator"), QStringLiteral("LxBackgroundPanel")}));
     EXPECT_FALSE(QFile::exists(dataFolder + QStringLiteral("themes.ini"))) << "Cancel wrote a setting";
 }
+
+namespace {
+
+std::string statesOf(const QList<CheckPictureSeen> &boxes)
+{
+    std::string states;
+    for (const CheckPictureSeen &box : boxes)
+        states += char('0' + box.state);
+    return states;
+}
+
+} // namespace
+
+TEST_F(WizardWindow, VocabularyTreeTicksByItsPicturesAndNextWritesTheList)
+{
+    for (const char *file : {"English/A.lxdb", "English/B.lxdb", "English/Deep/C.lxdb", "Other.lxdb"})
+        env.writeFile(QStringLiteral("data/Lexamore/Voc/") + QLatin1String(file), "");
+    env.writeFile(QStringLiteral("data/Lexamore/config.ini"), "[main]\nActiveBDList=;\\Other;\n");
+    ASSERT_NE(start(), 0u);
+    for (int page = 2; page <= 6; ++page)
+        ASSERT_TRUE(next(QStringLiteral("tree-page%1").arg(page)));
+
+    const QRect frame = windowGeometry(window);
+    const auto boxes = [&] { return findCheckPictures(grabScreen().copy(frame)); };
+    // All Vocabularies, English (closed), Other.
+    QList<CheckPictureSeen> seen = boxes();
+    ASSERT_EQ(statesOf(seen), "201");
+    const auto onScreen = [&](const CheckPictureSeen &box, int dx = 0) { return frame.topLeft() + box.centre + QPoint(dx, 0); };
+    const auto settle = [&](const std::string &expected) {
+        return waitFor([&] { return statesOf(boxes()) == expected; }, 3000);
+    };
+
+    // The label only selects: its row takes the selection colour.
+    const QPoint label = onScreen(seen[1], 40);
+    const QRgb before = grabScreen().pixel(label + QPoint(60, 0));
+    ASSERT_TRUE(clickAt(label));
+    EXPECT_TRUE(waitFor([&] { return grabScreen().pixel(label + QPoint(60, 0)) != before; }, 3000)) << "not selected";
+    EXPECT_TRUE(settle("201"));
+
+    ASSERT_TRUE(clickAt(onScreen(seen[1])));
+    EXPECT_TRUE(settle("111")) << "the folder and, all children ticked, the root";
+    saveWindowShot(window, QStringLiteral("tree-folder-ticked"));
+    ASSERT_TRUE(clickAt(onScreen(seen[2])));
+    EXPECT_TRUE(settle("210"));
+    ASSERT_TRUE(clickAt(onScreen(seen[1])));
+    ASSERT_TRUE(settle("000"));
+
+    // Next with nothing ticked: the warning, and the page stays.
+    ASSERT_TRUE(keys(window, {QStringLiteral("Return")}));
+    const quint64 box = waitForWindow(QStringLiteral("^LxWizard$"), 5000);
+    ASSERT_NE(box, 0u) << "no warning";
+    saveWindowShot(box, QStringLiteral("tree-nothing-ticked"));
+    ASSERT_TRUE(keys(box, {QStringLiteral("Return")}));
+    EXPECT_TRUE(waitFor([&] { return waitForWindow(QStringLiteral("^LxWizard$"), 100) == 0; }, 3000));
+    EXPECT_EQ(stored(QStringLiteral("config.ini"), QStringLiteral("ActiveBDList")), QStringLiteral(";\\Other;"));
+    EXPECT_TRUE(settle("000")) << "the vocabulary page stays";
+
+    ASSERT_TRUE(clickAt(onScreen(seen[1])));
+    ASSERT_TRUE(settle("210"));
+    ASSERT_TRUE(next(QStringLiteral("tree-next")));
+    EXPECT_EQ(stored(QStringLiteral("config.ini"), QStringLiteral("ActiveBDList")),
+              QStringLiteral(";\\English\\Deep\\C;\\English\\A;\\English\\B;"));
+}
+
+TEST_F(WizardWindow, SpeechPageListsTheRealVoicesOrSaysNoneWereFound)
+{
+    // The whole name in other capitals.
+    env.writeFile(QStringLiteral("data/Lexamore/config.ini"),
+                  "[main]\nSayText=1\nCurVoice=english (great britain)\nActiveBDList=;\\Basic;\n");
+    env.writeFile(QStringLiteral("data/Lexamore/Voc/Basic.lxdb"), "");
+    ASSERT_NE(start(), 0u);
+    for (int page = 2; page <= 5; ++page)
+        ASSERT_TRUE(next(QStringLiteral("speech-found-%1").arg(page)));
+    ASSERT_TRUE(next(QStringLiteral("speech-found-next")));
+    EXPECT_FALSE(findCheckPictures(grabScreen().copy(windowGeometry(window))).isEmpty()) << "Return did not go on";
+    EXPECT_EQ(stored(QStringLiteral("config.ini"), QStringLiteral("CurVoice")), QStringLiteral("English (Great Britain)"));
+    EXPECT_EQ(stored(QStringLiteral("config.ini"), QStringLiteral("SayText")), QStringLiteral("1"));
+    wizard.kill();
+    wizard.waitForFinished(5000);
+
+    // Without the engine's library: the none-found state, the runtime link in
+    // link blue right of the voice links, CurVoice left as stored.
+    env.writeFile(QStringLiteral("data/Lexamore/config.ini"),
+                  "[main]\nSayText=1\nCurVoice=Kept Voice\nActiveBDList=;\\Basic;\n");
+    qputenv("LEXAMORE_ESPEAK_LIBRARY", (env.root() + QStringLiteral("/no/libespeak-ng.so.1")).toUtf8());
+    const quint64 second = start();
+    qunsetenv("LEXAMORE_ESPEAK_LIBRARY");
+    ASSERT_NE(second, 0u);
+    for (int page = 2; page <= 5; ++page)
+        ASSERT_TRUE(next(QStringLiteral("speech-missing-%1").arg(page)));
+    const QImage shot = saveWindowShot(window, QStringLiteral("speech-missing"));
+    int linkBlue = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = shot.width() / 3; x < shot.width(); ++x)
+            linkBlue += qRed(shot.pixel(x, y)) < 90 && qGreen(shot.pixel(x, y)) < 90 && qBlue(shot.pixel(x, y)) > 180 ? 1 : 0;
+    EXPECT_GT(linkBlue, 20) << "no runtime link";
+    ASSERT_TRUE(next(QStringLiteral("speech-missing-next")));
+    EXPECT_FALSE(findCheckPictures(grabScreen().copy(windowGeometry(window))).isEmpty()) << "Return did not go on";
+    EXPECT_EQ(stored(QStringLiteral("config.ini"), QStringLiteral("CurVoice")), QStringLiteral("Kept Voice"));
+    EXPECT_EQ(stored(QStringLiteral("config.ini"), QStringLiteral("SayText")), QStringLiteral("1"));
+}

@@ -161,6 +161,62 @@ bool clickAt(QPoint screenPoint)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+namespace {
+
+bool isColour(QRgb pixel, int r, int g, int b, int tolerance)
+{
+    return std::abs(qRed(pixel) - r) <= tolerance && std::abs(qGreen(pixel) - g) <= tolerance
+        && std::abs(qBlue(pixel) - b) <= tolerance;
+}
+
+} // namespace
+
+// A box is a run of the outline's grey across its top edge with the same run
+// eleven rows below it. The colours are matched loosely: the style draws a
+// selected row's picture slightly tinted.
+QList<CheckPictureSeen> findCheckPictures(const QImage &shot)
+{
+    const auto outlineRun = [&shot](int x, int y) {
+        int length = 0;
+        while (x + length < shot.width() && isColour(shot.pixel(x + length, y), 134, 134, 134, 14))
+            ++length;
+        return length;
+    };
+    QList<CheckPictureSeen> found;
+    for (int y = 0; y + 11 < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const int length = outlineRun(x, y);
+            if (length < 5 || length > 12) {
+                x += length;
+                continue;
+            }
+            if (outlineRun(x, y + 11) < 5) {
+                x += length;
+                continue;
+            }
+            const QRect inside(x, y + 1, length, 10);
+            int black = 0;
+            int light = 0;
+            for (int iy = inside.top(); iy <= inside.bottom(); ++iy) {
+                for (int ix = inside.left(); ix <= inside.right(); ++ix) {
+                    black += isColour(shot.pixel(ix, iy), 0, 0, 0, 40) ? 1 : 0;
+                    light += isColour(shot.pixel(ix, iy), 192, 192, 192, 16) ? 1 : 0;
+                }
+            }
+            found.append({inside.center(), black >= 4 ? 1 : light >= 4 ? 2 : 0});
+            x += length;
+        }
+    }
+    // The bottom edge of one box is no top edge of another: skip boxes that
+    // start within another.
+    QList<CheckPictureSeen> boxes;
+    for (const CheckPictureSeen &box : found)
+        if (boxes.isEmpty() || std::abs(box.centre.y() - boxes.last().centre.y()) > 6
+            || std::abs(box.centre.x() - boxes.last().centre.x()) > 6)
+            boxes.append(box);
+    return boxes;
+}
+
 QImage saveWindowShot(quint64 window, const QString &name)
 {
     const QImage shot = grabScreen().copy(windowGeometry(window));

@@ -38,6 +38,15 @@ QRect windowGeometry(quint64 window);
 bool keys(quint64 window, const QStringList &keys);
 bool clickAt(QPoint screenPoint);
 
+// The tree's check pictures found in a shot, top to bottom: the centre of each
+// box and its state (0 empty, 1 black tick, 2 light grey tick).
+struct CheckPictureSeen
+{
+    QPoint centre;
+    int state = 0;
+};
+QList<CheckPictureSeen> findCheckPictures(const QImage &shot);
+
 // Saves a shot of the window's area beside the test program, for a person to
 // look at; returns the image.
 QImage saveWindowShot(quint64 window, const QString &name);
