@@ -176,14 +176,18 @@ TEST_F(WizardSheet, HelpAndOpenGoThroughTheDesktop)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet.get(), Qt::Key_F1);
     sheet->picturePage()->OnOpenPicFolder();
 
-    const QByteArray help = QUrl::fromLocalFile(folders.appDir + QStringLiteral("help/index.html")).toString().toUtf8();
-    const QByteArray expected = help + '\n' + help + '\n' + (folders.appDir + QStringLiteral("pictures\n")).toUtf8();
-    QByteArray opened;
+    const QString help = QUrl::fromLocalFile(folders.appDir + QStringLiteral("help/index.html")).toString();
+    // Each opening is a process of its own: they may finish in any order.
+    QStringList expected = {help, help, folders.appDir + QStringLiteral("pictures")};
+    expected.sort();
+    QStringList opened;
     for (int i = 0; i < 100 && opened != expected; ++i) {
         QTest::qWait(20);
         QFile file(log);
-        opened = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        opened = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                                : QStringList();
+        opened.sort();
     }
     platform::setDesktopOpenerForTesting({});
-    EXPECT_EQ(opened.toStdString(), expected.toStdString());
+    EXPECT_EQ(opened.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
