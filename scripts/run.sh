@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, installs into ./prefix, sets Lexamore Tutor
-# up for the current user and starts the screen saver.
+# up for the current user and starts the wizard on the first run, the
+# background panel on later runs (scripts/start.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,15 +12,4 @@ cmake --build "$build" --parallel "$(nproc)"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 install_folder=$prefix/${libdir:-lib}/lexamore
-"$install_folder/lexamore-setup"
-
-saver=$install_folder/Lexamore_Tutor_Screensaver
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): cannot start the screen saver." >&2
-    exit 1
-fi
-if [ ! -x "$saver" ]; then
-    echo "The screen saver is not built yet: $saver is missing." >&2
-    exit 1
-fi
-exec "$saver" /s
+exec scripts/start.sh "$install_folder"

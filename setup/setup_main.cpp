@@ -1,4 +1,8 @@
 // lexamore-setup: run once by each user after installing (and safe to run again).
+// Its exit status tells the caller how it went: 0 when the user was set up
+// already, FirstSetUpStatus when this run set the user up for the first time
+// (it created the data folder), so that the caller can show the wizard, and 1
+// when something failed.
 #include "setup/step/SetupStep.h"
 
 #include "platform/SystemInfo.h"
@@ -6,6 +10,12 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+
+namespace {
+
+constexpr int FirstSetUpStatus = 3;
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -17,6 +27,8 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     out << "Lexamore Tutor data folder: " << folders.dataFolder << '\n';
+    if (report.firstSetUp)
+        out << "  created it: this is your first set-up\n";
     for (const QString &file : report.copied)
         out << "  added sample vocabulary " << file << '\n';
     if (!report.kept.isEmpty())
@@ -32,5 +44,7 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     for (const QString &error : report.errors)
         err << "lexamore-setup: " << error << '\n';
-    return report.succeeded() ? 0 : 1;
+    if (!report.succeeded())
+        return 1;
+    return report.firstSetUp ? FirstSetUpStatus : 0;
 }

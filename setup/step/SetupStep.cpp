@@ -63,6 +63,7 @@ SetupReport runSetup(const SetupFolders &folders)
     const QStringList sampleFiles = listVocabularyFiles(samples);
     if (sampleFiles.isEmpty())
         report.errors.append(QStringLiteral("No sample vocabularies in %1").arg(samples));
+    report.firstSetUp = !isPresent(folders.dataFolder);
     if (!QDir().mkpath(vocabularyFolder)) {
         report.errors.append(QStringLiteral("Cannot create %1").arg(vocabularyFolder));
         return report;

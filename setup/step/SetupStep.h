@@ -20,6 +20,7 @@ struct SetupReport
     bool configWritten = false;   // a starter config.ini
     bool configKept = false;      // the user's config.ini was there
     bool idleAutostartWritten = false;   // the screen saver on idle, from the next login
+    bool firstSetUp = false;      // this run created the data folder
     QStringList errors;
     bool succeeded() const { return errors.isEmpty(); }
 };

@@ -66,7 +66,7 @@ TEST(SetupStep, FreshRunCreatesDataFolderSamplesListAndDataPath)
     const TestInstall install(env);
     const ProcessResult result = install.run();
     ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 3) << "the first set-up: " << result.standardError.constData();
 
     for (const auto &[file, content] : Samples) {
         SCOPED_TRACE(file.toStdString());
@@ -88,7 +88,7 @@ TEST(SetupStep, SecondRunKeepsTheUsersFilesAndAddsOnlyWhatIsMissing)
 {
     TempEnvironment env;
     const TestInstall install(env);
-    ASSERT_EQ(install.run().exitCode, 0);
+    ASSERT_EQ(install.run().exitCode, 3);
 
     const QByteArray changedVocabulary = "the user's own words";
     const QByteArray changedConfig = "[main]\nWaitInterval=5\n";   // and no ActiveBDList
@@ -101,7 +101,7 @@ TEST(SetupStep, SecondRunKeepsTheUsersFilesAndAddsOnlyWhatIsMissing)
     ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/elsewhere.lxdb"), spanish));
 
     const ProcessResult second = install.run();
-    EXPECT_EQ(second.exitCode, 0) << second.standardError.constData();
+    EXPECT_EQ(second.exitCode, 0) << "set up before: " << second.standardError.constData();
     EXPECT_EQ(contentOf(install.vocabulary(QStringLiteral("german.lxdb"))), changedVocabulary);
     EXPECT_EQ(contentOf(install.configIni()), changedConfig);
     EXPECT_EQ(QFile::symLinkTarget(spanish), QStringLiteral("/nonexistent/elsewhere.lxdb"));

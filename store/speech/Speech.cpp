@@ -97,6 +97,8 @@ public:
     EspeakApi api;
 
     // All below under the mutex.
+    bool isStarted() const { return m_initialised; }
+
     bool start(const SpeechSetup &setup)
     {
         if (!bind(setup.libraryName))
@@ -120,6 +122,12 @@ public:
         m_setup = setup;
         listVoices();
         return true;
+    }
+
+    void relistVoices()
+    {
+        if (m_initialised)
+            listVoices();
     }
 
     const QStringList &voiceNames() const { return m_voiceNames; }
@@ -165,10 +173,13 @@ private:
         return true;
     }
 
-    // Listed once: every enumerator of the run shows the same voices in the
-    // same order.
+    // Listed at the start: every enumerator of the run shows the same voices
+    // in the same order, until a caller asks for the folder to be read again.
+    // The library rescans its voice folders on every unfiltered list call.
     void listVoices()
     {
+        m_voiceNames.clear();
+        m_voiceIdentifiers.clear();
         for (const espeak_VOICE **voice = api.listVoices(nullptr); voice && *voice; ++voice) {
             if (!(*voice)->name || !(*voice)->identifier)
                 continue;
@@ -246,14 +257,17 @@ SpeechEnumerator::SpeechEnumerator(QStringList names, std::vector<QByteArray> id
 {
 }
 
-std::unique_ptr<SpeechEnumerator> SpeechEnumerator::create(const SpeechSetup &setup)
+std::unique_ptr<SpeechEnumerator> SpeechEnumerator::create(const SpeechSetup &setup, VoiceListing listing)
 {
     Espeak &espeak = Espeak::instance();
     const std::lock_guard lock(espeak.mutex);
-    // An engine that lists no voice is still an engine: its callers tell "no
-    // voice" from "no engine" (the list is empty, and no position selects).
+    const bool firstStart = !espeak.isStarted();
     if (!espeak.start(setup))
         return nullptr;
+    if (listing == VoiceListing::ReadAgain && !firstStart)
+        espeak.relistVoices();
+    // An engine that lists no voice is still an engine: its callers tell "no
+    // voice" from "no engine" (the list is empty, and no position selects).
     return std::unique_ptr<SpeechEnumerator>(new SpeechEnumerator(espeak.voiceNames(), espeak.voiceIdentifiers()));
 }
 

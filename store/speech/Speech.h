@@ -18,6 +18,15 @@
 // set-up (library, data folder, output) for the rest of the run.
 namespace store {
 
+// Whether an enumerator takes the voices as the run first listed them, or
+// reads espeak-ng's data folder again, so that voices installed since show up
+// without a restart of the engine.
+enum class VoiceListing
+{
+    AsFirstListed,
+    ReadAgain,
+};
+
 inline constexpr char EspeakLibrary[] = "libespeak-ng.so.1";
 
 enum class SpeechOutput
@@ -63,10 +72,11 @@ public:
     // None when the library cannot be loaded, lacks an entry point or fails
     // to initialise: that is "no speech engine" for every caller. An engine
     // without any voice gives an enumerator with an empty list.
-    static std::unique_ptr<SpeechEnumerator> create(const SpeechSetup &setup = defaultSpeechSetup());
+    static std::unique_ptr<SpeechEnumerator> create(const SpeechSetup &setup = defaultSpeechSetup(),
+                                                    VoiceListing listing = VoiceListing::AsFirstListed);
 
     // The voices' mode names in espeak-ng's order; every enumerator of a run
-    // lists the same names in the same order.
+    // lists the same names in the same order, until one reads them again.
     const QStringList &modeNames() const { return m_names; }
 
     // The engine speaking with the voice at that position; none when the

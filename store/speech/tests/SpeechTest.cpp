@@ -245,3 +245,68 @@ TEST(SpeechWithoutVoicesDeathTest, AnEngineThatListsNoVoiceIsStillAnEngine)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+namespace {
+
+// espeak-ng's installed data folder (multiarch or not).
+QString installedEspeakData()
+{
+    QStringList candidates;
+    for (const QString &arch : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        candidates << QStringLiteral("/usr/lib/%1/espeak-ng-data").arg(arch);
+    candidates << QStringLiteral("/usr/lib/espeak-ng-data") << QStringLiteral("/usr/share/espeak-ng-data");
+    for (const QString &folder : candidates)
+        if (QFile::exists(folder + QStringLiteral("/phontab")))
+            return folder;
+    return QString();
+}
+
+} // namespace
+
+// A data folder of our own: the installed data linked in, with one voice, so
+// that a voice can be installed while the engine runs.
+TEST(SpeechVoiceList, ReadingAgainFindsAVoiceInstalledSince)
+{
+    const QString installed = installedEspeakData();
+    ASSERT_FALSE(installed.isEmpty());
+    TempEnvironment env;
+    const QString data = env.root() + QStringLiteral("/espeak-ng-data");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/lang/gmw")));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/voices")));
+    for (const QString &entry : QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry != QLatin1String("lang") && entry != QLatin1String("voices")) {
+            ASSERT_TRUE(QFile::link(installed + u'/' + entry, data + u'/' + entry));
+        }
+    }
+    ASSERT_TRUE(QFile::copy(installed + QStringLiteral("/lang/gmw/en-US"), data + QStringLiteral("/lang/gmw/en-US")));
+
+    SpeechSetup setup = memorySetup();
+    setup.dataPath = data;
+    const auto first = SpeechEnumerator::create(setup);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->modeNames(), QStringList{QStringLiteral("English (America)")});
+
+    env.writeFile(QStringLiteral("espeak-ng-data/lang/gmw/en-x-lexamore"), "name Lexamore Test\nlanguage en 5\n");
+    const auto asListed = SpeechEnumerator::create(setup);
+    ASSERT_TRUE(asListed);
+    EXPECT_EQ(asListed->modeNames(), first->modeNames()) << "the others keep the list of the start";
+
+    const auto again = SpeechEnumerator::create(setup, VoiceListing::ReadAgain);
+    ASSERT_TRUE(again);
+    const int added = int(again->modeNames().indexOf(QStringLiteral("Lexamore Test")));
+    ASSERT_GE(added, 0) << again->modeNames().join(u',').toStdString();
+    EXPECT_EQ(again->modeNames().size(), 2);
+    const auto engine = again->select(added);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->loadedVoiceName(), QStringLiteral("Lexamore Test"));
+    // An enumerator made before the new list still selects its own voices.
+    const auto old = first->select(0);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->loadedVoiceName(), QStringLiteral("English (America)"));
+
+    // A voice removed since drops out of the next list.
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/lang/gmw/en-x-lexamore")));
+    const auto removed = SpeechEnumerator::create(setup, VoiceListing::ReadAgain);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->modeNames(), first->modeNames());
+}

@@ -1,0 +1,17 @@
+// LxWizard: the first-run configuration wizard. It ignores its command line.
+#include "wizard/sheet/CWizard.h"
+
+#include "platform/SystemInfo.h"
+#include "store/folders/DataFolders.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    wizard::WizardFolders folders;
+    folders.appDir = platform::programFolder();
+    folders.dataDir = store::programFolders(store::Program::Wizard).dataFolder;
+    wizard::RunWizard(folders);
+    return 0;
+}
