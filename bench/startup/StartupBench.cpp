@@ -101,7 +101,9 @@ public:
         setup.setProcessEnvironment(m_environment);
         setup.setStandardOutputFile(QProcess::nullDevice());
         setup.start(m_programs + QStringLiteral("/lexamore-setup"), {});
-        return setup.waitForFinished(30000) && setup.exitStatus() == QProcess::NormalExit && setup.exitCode() == 0;
+        // 3 says that this run set the user up for the first time.
+        return setup.waitForFinished(30000) && setup.exitStatus() == QProcess::NormalExit
+            && (setup.exitCode() == 0 || setup.exitCode() == 3);
     }
 
     // path relative to the temporary HOME's parent ("data/Lexamore/themes.ini").

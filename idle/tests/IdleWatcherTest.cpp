@@ -119,7 +119,7 @@ protected:
 TEST_F(IdleWatcherTest, EveryIdlePeriodBringsTheSaverUpAndInputClosesIt)
 {
     const ProcessResult setup = runProcess(builtProgramFolder() + QStringLiteral("/lexamore-setup"), {});
-    ASSERT_EQ(setup.exitCode, 0) << setup.standardError.constData();
+    ASSERT_EQ(setup.exitCode, 3) << "the first set-up: " << setup.standardError.constData();
     const QString entry = env.configHome() + QStringLiteral("/autostart/lexamore-idle.desktop");
     ASSERT_TRUE(QFile::exists(entry));
 

@@ -120,7 +120,7 @@ TEST(SetupStep, IdleAutostartEntryIsWrittenWhenMissingAndOtherwiseKept)
 {
     TempEnvironment env;
     const TestInstall install(env);
-    ASSERT_EQ(install.run().exitCode, 0);
+    ASSERT_EQ(install.run().exitCode, 3);   // the first set-up
 
     const QString entryPath = env.configHome() + QStringLiteral("/autostart/lexamore-idle.desktop");
     const QByteArray entry = contentOf(entryPath);
