@@ -1,0 +1,146 @@
+#include "panel/vocabulary/PanelVocabulary.h"
+
+namespace panel {
+
+namespace {
+
+QByteArray literal(QByteArray text)
+{
+    text.replace('\'', "''");
+    return '\'' + text + '\'';
+}
+
+} // namespace
+
+QByteArray learnedStatement(const QByteArray &text1, const QByteArray &text2)
+{
+    return "UPDATE DATA SET active=0 WHERE Text1=" + literal(text1) + " AND Text2=" + literal(text2) + ';';
+}
+
+// Empty as the panel reads a side: no bytes, whatever the stored type, or NULL.
+QByteArray emptySidesStatement()
+{
+    return "UPDATE DATA SET active=0 WHERE Active=1 AND (IFNULL(LENGTH(CAST(Text1 AS BLOB)),0)=0"
+           " OR IFNULL(LENGTH(CAST(Text2 AS BLOB)),0)=0);";
+}
+
+QByteArray showCountStatement(int activeCount)
+{
+    return "UPDATE Desc SET value='" + QByteArray::number(activeCount) + "' WHERE Name='showcount'; ";
+}
+
+PanelVocabulary::PanelVocabulary(RandomSource &random)
+    : m_random(random)
+{
+    showTexts(texts::CannotOpen, texts::SelectInConfigurator);
+}
+
+bool PanelVocabulary::open(const QString &path)
+{
+    m_path = path;
+    m_failed = false;
+    m_table = ResultTable();
+    try {
+        if (path.isEmpty())
+            throw DatabaseError("no vocabulary chosen");
+        m_db.open(path);
+        reloadRows();
+    } catch (const DatabaseError &) {
+        m_failed = true;
+        m_table = ResultTable();
+        m_db.close();
+        m_text1.clear();
+        m_text2.clear();
+        showTexts(texts::CannotOpen, texts::SelectInConfigurator);
+    }
+    return !m_failed;
+}
+
+void PanelVocabulary::close()
+{
+    m_db.close();
+    m_table = ResultTable();
+    m_failed = true;
+}
+
+bool PanelVocabulary::hasActiveRows() const
+{
+    return !m_failed && m_table.hasResult() && m_table.rowCount() > 0;
+}
+
+int PanelVocabulary::activeCount() const
+{
+    return m_table.hasResult() ? m_table.rowCount() : 0;
+}
+
+void PanelVocabulary::reloadRows()
+{
+    m_table = m_db.query(ActiveRowsQuery);
+}
+
+void PanelVocabulary::showTexts(const char *word, const char *translation)
+{
+    m_word = QString::fromLatin1(word);
+    m_translation = QString::fromLatin1(translation);
+}
+
+PanelVocabulary::NextResult PanelVocabulary::showNextWord()
+{
+    NextResult result;
+    try {
+        for (;;) {
+            const int rows = m_table.rowCount();
+            if (rows == 0) {
+                showTexts(texts::NoActive1, texts::NoActive2);
+                result.outcome = NextResult::NoActiveWords;
+                return result;
+            }
+            m_table.selectRow(int(m_random.bounded(quint32(rows))));
+            const QByteArray text1 = m_table.fieldValue(QStringLiteral("Text1"), {});
+            const QByteArray text2 = m_table.fieldValue(QStringLiteral("Text2"), {});
+            if (!text1.isEmpty() && !text2.isEmpty()) {
+                m_text1 = text1;
+                m_text2 = text2;
+                m_word = QString::fromUtf8(text1);
+                m_translation = QString::fromUtf8(text2);
+                result.outcome = NextResult::Shown;
+                return result;
+            }
+            // One statement for every such row: marking them one by one, each
+            // followed by a new query, takes minutes on a large downloaded file.
+            m_db.execute(emptySidesStatement());
+            reloadRows();
+            result.removedEmptyPairs = true;
+        }
+    } catch (const DatabaseError &) {
+        result.outcome = NextResult::Error;
+    }
+    return result;
+}
+
+PanelVocabulary::LearnResult PanelVocabulary::learned()
+{
+    if (!hasActiveRows())
+        return LearnResult::Ignored;
+    try {
+        m_db.execute(learnedStatement(m_text1, m_text2));
+        reloadRows();
+    } catch (const DatabaseError &) {
+        return LearnResult::Error;
+    }
+    return LearnResult::Done;
+}
+
+bool PanelVocabulary::writeShowCount()
+{
+    if (m_failed)
+        return true;
+    try {
+        m_db.execute(showCountStatement(activeCount()));
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace panel
