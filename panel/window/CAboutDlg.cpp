@@ -54,7 +54,10 @@ CAboutDlg::CAboutDlg(const QString &installFolder, QWidget *parent)
     }
     layout->addSpacing(12);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    // Enter closes the box, as OK does; a link takes it only once tabbed to.
+    ok->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     setMinimumWidth(260);
