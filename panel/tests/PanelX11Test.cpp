@@ -263,7 +263,7 @@ TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)
 
 TEST_F(PanelX11Test, HidesInTheTrayOnlyWhereThereIsOne)
 {
-    writeVocabulary(dataFolder + QStringLiteral("Voc/Basic.lxdb"), {{"a", "b"}, {"c", "d"}});
+    writeVocabulary(dataFolder + QStringLiteral("Voc/Basic.lxdb"), {{"house", "Haus"}, {"mouse", "Maus"}});
     writeConfig("[main]\nActiveBDList=;\\Basic;\n");
     start();
     ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 10000));
@@ -271,8 +271,8 @@ TEST_F(PanelX11Test, HidesInTheTrayOnlyWhereThereIsOne)
     // No tray: the panel says why and stays.
     menu({QStringLiteral("h")});
     QThread::msleep(600);
-    EXPECT_TRUE(panelVisible());
     keys({QStringLiteral("Return")});
+    EXPECT_TRUE(panelVisible());
 
     trayer.start(QStringLiteral("trayer"),
                  {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
@@ -304,7 +304,9 @@ TEST_F(PanelX11Test, HidesInTheTrayOnlyWhereThereIsOne)
         5000));
     strip.save(screenshot("tray"));
     click(QPoint(grabScreen().width() - 200 + icon.center().x(), icon.center().y()));
-    EXPECT_TRUE(waitFor([&] { return showsPair(Panel); }, 5000)) << "the click did not bring it back";
+    const bool back = waitFor([&] { return showsPair(Panel); }, 5000);
+    grabScreen().save(screenshot("after-tray-click"));
+    EXPECT_TRUE(back) << "the click did not bring it back";
 }
 
 } // namespace

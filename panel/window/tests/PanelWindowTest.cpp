@@ -160,3 +160,18 @@ TEST_F(PanelWindowTest, AutostartFollowsWhatWasWritten)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelWindowTest, WithoutANotificationAreaThePanelStaysAndSaysWhy)
+{
+    auto panel = makePanel();
+    panel->show();
+    panel->OnCommand(command::HideInTray);
+    EXPECT_FALSE(panel->isHiddenInTray());
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QLatin1String("no notification area")));
+}
+
+} // namespace
