@@ -35,18 +35,25 @@ PanelVocabulary::PanelVocabulary(RandomSource &random)
     showTexts(texts::CannotOpen, texts::SelectInConfigurator);
 }
 
-bool PanelVocabulary::open(const QString &path)
+bool PanelVocabulary::open(const QString &path, Rows rows)
 {
     m_path = path;
     m_failed = false;
+    m_rowsPending = false;
     m_table = ResultTable();
     try {
         if (path.isEmpty())
             throw DatabaseError("no vocabulary chosen");
         m_db.open(path);
-        reloadRows();
+        if (rows == Rows::Deferred) {
+            m_pendingCount = pendingCount();
+            m_rowsPending = true;
+        } else {
+            reloadRows();
+        }
     } catch (const DatabaseError &) {
         m_failed = true;
+        m_rowsPending = false;
         m_table = ResultTable();
         m_db.close();
         m_text1.clear();
@@ -58,6 +65,7 @@ bool PanelVocabulary::open(const QString &path)
 
 void PanelVocabulary::close()
 {
+    m_rowsPending = false;
     m_db.close();
     m_table = ResultTable();
     m_failed = true;
@@ -65,12 +73,82 @@ void PanelVocabulary::close()
 
 bool PanelVocabulary::hasActiveRows() const
 {
+    if (m_rowsPending)
+        return !m_failed && m_pendingCount > 0;
     return !m_failed && m_table.hasResult() && m_table.rowCount() > 0;
 }
 
 int PanelVocabulary::activeCount() const
 {
+    if (m_rowsPending)
+        return m_pendingCount;
     return m_table.hasResult() ? m_table.rowCount() : 0;
+}
+
+bool PanelVocabulary::loadRows()
+{
+    if (!m_rowsPending)
+        return true;
+    try {
+        reloadRows();
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    m_rowsPending = false;
+    return true;
+}
+
+int PanelVocabulary::pendingCount()
+{
+    const QByteArray count = "SELECT COUNT(*) AS n FROM (" + QByteArray(ActiveRowsQuery) + ")";
+    ResultTable table = m_db.query(count);
+    table.selectRow(0);
+    return table.fieldValue(QStringLiteral("n"), "0").toInt();
+}
+
+// The same choice as over the rows in memory: a uniform index among the
+// active rows, in the order the query gives them.
+PanelVocabulary::NextResult PanelVocabulary::showFirstOfDeferred()
+{
+    NextResult result;
+    try {
+        while (m_rowsPending) {
+            if (m_pendingCount == 0) {
+                showTexts(texts::NoActive1, texts::NoActive2);
+                result.outcome = NextResult::NoActiveWords;
+                return result;
+            }
+            const quint32 index = m_random.bounded(quint32(m_pendingCount));
+            ResultTable row = m_db.query(QByteArray(ActiveRowsQuery) + " LIMIT 1 OFFSET " + QByteArray::number(index));
+            if (row.rowCount() == 0) {
+                // Changed since it was counted: read it whole after all.
+                if (!loadRows())
+                    return result;
+                break;
+            }
+            row.selectRow(0);
+            const QByteArray text1 = row.fieldValue(QStringLiteral("Text1"), {});
+            const QByteArray text2 = row.fieldValue(QStringLiteral("Text2"), {});
+            if (!text1.isEmpty() && !text2.isEmpty()) {
+                m_text1 = text1;
+                m_text2 = text2;
+                m_word = QString::fromUtf8(text1);
+                m_translation = QString::fromUtf8(text2);
+                result.outcome = NextResult::Shown;
+                return result;
+            }
+            m_db.execute(emptySidesStatement());
+            m_pendingCount = pendingCount();
+            result.removedEmptyPairs = true;
+        }
+    } catch (const DatabaseError &) {
+        result.outcome = NextResult::Error;
+        return result;
+    }
+    const bool removed = result.removedEmptyPairs;
+    result = showNextWord();
+    result.removedEmptyPairs = result.removedEmptyPairs || removed;
+    return result;
 }
 
 void PanelVocabulary::reloadRows()
@@ -86,6 +164,8 @@ void PanelVocabulary::showTexts(const char *word, const char *translation)
 
 PanelVocabulary::NextResult PanelVocabulary::showNextWord()
 {
+    if (m_rowsPending)
+        return showFirstOfDeferred();
     NextResult result;
     try {
         for (;;) {
@@ -122,6 +202,8 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
 {
     if (!hasActiveRows())
         return LearnResult::Ignored;
+    if (!loadRows())
+        return LearnResult::Error;
     try {
         m_db.execute(learnedStatement(m_text1, m_text2));
         reloadRows();

@@ -36,7 +36,14 @@ public:
     // Opens the file (existing files only) and reads its active rows. On
     // failure the panel has no vocabulary (failed() true, no rows) and the
     // failure texts are on show. An empty path fails.
-    bool open(const QString &path);
+    //
+    // Deferred counts the active rows only, so that the first pair of a large
+    // vocabulary is read alone; the rows are read by loadRows(), or by the
+    // first operation that needs them.
+    enum class Rows { Now, Deferred };
+    bool open(const QString &path, Rows rows = Rows::Now);
+    // Reads the active rows if they were deferred; false when that failed.
+    bool loadRows();
     // Closes the file; the panel then has no vocabulary.
     void close();
 
@@ -76,12 +83,16 @@ public:
 
 private:
     void reloadRows();
+    int pendingCount();
+    NextResult showFirstOfDeferred();
     void showTexts(const char *word, const char *translation);
 
     RandomSource &m_random;
     PanelDatabase m_db;
     ResultTable m_table;
     bool m_failed = true;
+    bool m_rowsPending = false;   // counted, not read yet
+    int m_pendingCount = 0;
     QString m_path;
     QByteArray m_text1;
     QByteArray m_text2;

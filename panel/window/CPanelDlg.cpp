@@ -57,7 +57,6 @@ CPanelDlg::~CPanelDlg() = default;
 
 void CPanelDlg::OnInitDialog()
 {
-    setWindowIcon(panel::icons::program());
     InitPanel();
 
     m_toolBar = new CIconToolBar(this);
@@ -96,7 +95,8 @@ void CPanelDlg::InitPanel()
     m_entries = choice.entries;
     m_menu.setVocabularies(m_entries);
     m_openVocabulary = choice.chosen;
-    if (m_vocabulary.open(panel::vocabularyPathFor(m_env.dataFolder, choice.entry)))
+    // The rows of a large vocabulary are read after the first picture is shown.
+    if (m_vocabulary.open(panel::vocabularyPathFor(m_env.dataFolder, choice.entry), panel::PanelVocabulary::Rows::Deferred))
         m_vocabulary.showNextWord();
 
     m_nInterval = settings.waitInterval;
@@ -114,12 +114,15 @@ void CPanelDlg::showAtStart()
         show();
 }
 
-// The speech engine takes a while to start; the first picture does not need it.
-void CPanelDlg::InitSpeechOnce()
+// The speech engine takes a while to start, the rows of a large vocabulary and
+// the icon theme a while to read; the first picture needs none of them.
+void CPanelDlg::afterFirstPaint()
 {
     if (m_speechStarted)
         return;
     m_speechStarted = true;
+    setWindowIcon(panel::icons::program());
+    m_vocabulary.loadRows();
     m_speech.InitSpeech();
 }
 
@@ -175,7 +178,7 @@ void CPanelDlg::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture.image());
     if (!m_speechStarted)
-        QTimer::singleShot(0, this, &CPanelDlg::InitSpeechOnce);
+        QTimer::singleShot(0, this, &CPanelDlg::afterFirstPaint);
 }
 
 void CPanelDlg::resizeEvent(QResizeEvent *event)
@@ -362,7 +365,7 @@ void CPanelDlg::OnHideInTray()
         return;
     }
     if (!m_tray) {
-        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        m_tray = new QSystemTrayIcon(panel::icons::program(), this);
         m_tray->setToolTip(QStringLiteral("Lexamore Tutor background panel."));
         connect(m_tray, &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(int(reason)); });

@@ -83,7 +83,7 @@ protected:
 
 private:
     void InitPanel();
-    void InitSpeechOnce();
+    void afterFirstPaint();
     void RenderWords();
     void ShowNextWord();
     void showNextWordNow();   // as a tick of the word timer

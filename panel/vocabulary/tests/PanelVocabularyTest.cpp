@@ -53,17 +53,25 @@ TEST_F(PanelVocabularyTest, TheChoiceReachesEveryRowOfALargeVocabulary)
     for (int i = 0; i < 40000; ++i)
         rows.push_back({QByteArray::number(i), "t" + QByteArray::number(i)});
     writeVocabulary(file(QStringLiteral("large.lxdb")), rows);
-    ASSERT_TRUE(vocabulary.open(file(QStringLiteral("large.lxdb"))));
 
-    for (quint32 pick : {0u, 32767u, 32768u, 39999u}) {
-        random.push(pick);
-        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
-        EXPECT_EQ(vocabulary.word(), QString::number(pick));
-        EXPECT_EQ(vocabulary.translation(), QLatin1Char('t') + QString::number(pick));
+    for (const auto mode : {PanelVocabulary::Rows::Now, PanelVocabulary::Rows::Deferred}) {
+        ASSERT_TRUE(vocabulary.open(file(QStringLiteral("large.lxdb")), mode));
+        EXPECT_EQ(vocabulary.activeCount(), 40000);
+        for (quint32 pick : {39999u, 0u, 32767u, 32768u}) {
+            random.push(pick);
+            ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+            EXPECT_EQ(vocabulary.word(), QString::number(pick));
+            EXPECT_EQ(vocabulary.translation(), QLatin1Char('t') + QString::number(pick));
+            EXPECT_TRUE(vocabulary.loadRows());
+        }
     }
 }
 
-TEST_F(PanelVocabularyTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
+class EmptySidesTest : public PanelVocabularyTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EmptySidesTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
 {
     std::vector<Row> rows;
     for (int i = 0; i < 10000; ++i) {
@@ -78,7 +86,9 @@ TEST_F(PanelVocabularyTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows
     rows.push_back({"", "", 0});   // learned already: stays as it is
     const QString path = file(QStringLiteral("empty.lxdb"));
     writeVocabulary(path, rows);
-    ASSERT_TRUE(vocabulary.open(path));
+    // The first pair of a start is read alone; the rest are read later.
+    const auto mode = GetParam() ? PanelVocabulary::Rows::Deferred : PanelVocabulary::Rows::Now;
+    ASSERT_TRUE(vocabulary.open(path, mode));
 
     QElapsedTimer timer;
     timer.start();
@@ -101,6 +111,8 @@ TEST_F(PanelVocabularyTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows
     EXPECT_FALSE(vocabulary.hasActiveRows());
     EXPECT_EQ(countActive(path), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RowsReadAtOnceOrLater, EmptySidesTest, ::testing::Bool());
 
 TEST_F(PanelVocabularyTest, OnlyEmptyPairsEndInNoActiveWords)
 {
