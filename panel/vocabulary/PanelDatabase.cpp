@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace panel {
@@ -38,7 +39,10 @@ QByteArray ResultTable::fieldValue(const QString &column, const QByteArray &defa
     const Cell &cell = m_cells[size_t(m_selected) * m_columns.size() + size_t(index)];
     if (cell.size < 0)
         return defaultValue;
-    return m_bytes.mid(qsizetype(cell.offset), cell.size);
+    QByteArray value(cell.size, Qt::Uninitialized);
+    const auto begin = m_bytes.begin() + qsizetype(cell.offset);
+    std::copy(begin, begin + cell.size, value.data());
+    return value;
 }
 
 PanelDatabase::PanelDatabase() = default;
@@ -86,7 +90,7 @@ ResultTable PanelDatabase::query(const QByteArray &sql)
                         throw DatabaseError("result too large");
                     cell.offset = quint32(table.m_bytes.size());
                     cell.size = size;
-                    table.m_bytes.append(data, size);
+                    table.m_bytes.insert(table.m_bytes.end(), data, data + size);
                 }
                 table.m_cells.push_back(cell);
             }
@@ -97,8 +101,6 @@ ResultTable PanelDatabase::query(const QByteArray &sql)
     } catch (const std::exception &e) {
         throw DatabaseError(e.what());
     }
-    table.m_bytes.squeeze();
-    table.m_cells.shrink_to_fit();
     table.m_hasResult = true;
     return table;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -22,8 +23,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The rows of one query, held in memory in one block of bytes. Before a
-// query has succeeded into it, the table holds no result.
+// The rows of one query, held in memory. Bytes and cells grow in blocks, so
+// that reading a large vocabulary never holds two copies of it at once.
+// Before a query has succeeded into it, the table holds no result.
 class ResultTable
 {
 public:
@@ -53,8 +55,8 @@ private:
 
     bool m_hasResult = false;
     std::vector<QString> m_columns;
-    std::vector<Cell> m_cells;   // row after row
-    QByteArray m_bytes;
+    std::deque<Cell> m_cells;   // row after row
+    std::deque<char> m_bytes;
     int m_rows = 0;
     int m_selected = 0;
 };

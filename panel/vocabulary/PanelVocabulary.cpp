@@ -156,6 +156,22 @@ void PanelVocabulary::reloadRows()
     m_table = m_db.query(ActiveRowsQuery);
 }
 
+// After a change the rows in memory are stale: they go before the new ones
+// are read, so that a large vocabulary is never held twice. Should the read
+// fail, the rows count as not read yet and are read again when needed.
+void PanelVocabulary::requery()
+{
+    const int before = activeCount();
+    m_table = ResultTable();
+    try {
+        reloadRows();
+    } catch (const DatabaseError &) {
+        m_rowsPending = true;
+        m_pendingCount = before;
+        throw;
+    }
+}
+
 void PanelVocabulary::showTexts(const char *word, const char *translation)
 {
     m_word = QString::fromLatin1(word);
@@ -189,7 +205,7 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
             // One statement for every such row: marking them one by one, each
             // followed by a new query, takes minutes on a large downloaded file.
             m_db.execute(emptySidesStatement());
-            reloadRows();
+            requery();
             result.removedEmptyPairs = true;
         }
     } catch (const DatabaseError &) {
@@ -206,7 +222,7 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
         return LearnResult::Error;
     try {
         m_db.execute(learnedStatement(m_text1, m_text2));
-        reloadRows();
+        requery();
     } catch (const DatabaseError &) {
         return LearnResult::Error;
     }

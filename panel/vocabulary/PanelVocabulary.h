@@ -83,6 +83,7 @@ public:
 
 private:
     void reloadRows();
+    void requery();
     int pendingCount();
     NextResult showFirstOfDeferred();
     void showTexts(const char *word, const char *translation);
