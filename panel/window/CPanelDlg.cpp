@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -291,7 +292,9 @@ void CPanelDlg::closeEvent(QCloseEvent *event)
 
 void CPanelDlg::keyPressEvent(QKeyEvent *event)
 {
-    // Enter and Esc do nothing.
+    // F1 opens the help, as every help request does; Enter and Esc do nothing.
+    if (event->key() == Qt::Key_F1)
+        m_launches.openHelp();
     event->accept();
 }
 

@@ -1,11 +1,13 @@
 #include "panel/vocabulary/tests/VocabularyFixture.h"
 #include "panel/window/CPanelDlg.h"
 #include "panel/window/PanelSettings.h"
+#include "platform/Launch.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,30 @@ TEST_F(PanelWindowTest, AutostartFollowsWhatWasWritten)
 } // namespace
 
 namespace {
+
+TEST_F(PanelWindowTest, F1OpensTheHelpAndEnterEscAndCloseLeaveThePanelOpen)
+{
+    const QString opener = env.root() + QStringLiteral("/xdg-open");
+    QFile stub(opener);
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n");
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::setDesktopOpenerForTesting(opener);
+
+    auto panel = makePanel();
+    panel->show();
+    QTest::keyClick(panel.get(), Qt::Key_Escape);
+    QTest::keyClick(panel.get(), Qt::Key_Return);
+    EXPECT_FALSE(panel->close());
+    EXPECT_TRUE(panel->isVisible());
+    QTest::keyClick(panel.get(), Qt::Key_F1);
+    QFile log(opener + QStringLiteral(".log"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.exists() && log.size() > 0; }, 5000));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "file://" + env.root().toUtf8() + "/install/help/index.html\n");
+    platform::setDesktopOpenerForTesting({});
+}
 
 TEST_F(PanelWindowTest, WithoutANotificationAreaThePanelStaysAndSaysWhy)
 {
