@@ -158,11 +158,26 @@ TEST_F(PanelX11Test, ShowsPairsMovesByDragAndSavesOnSigterm)
     const QRect moved = Panel.translated(40, 40);
     EXPECT_TRUE(waitFor([&] { return showsPair(moved); }, 5000)) << "the drag did not move the panel";
 
+    // The bottom right corner resizes; the picture fills the larger window.
+    xdotool({QStringLiteral("mousemove"), QString::number(moved.right() - 1), QString::number(moved.bottom() - 1)});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 5; ++step) {
+        QThread::msleep(60);
+        xdotool({QStringLiteral("mousemove"), QString::number(moved.right() - 1 + step * 20),
+                 QString::number(moved.bottom() - 1 + step * 8)});
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    const QRect resized(moved.topLeft(), QSize(400, 120));
+    EXPECT_TRUE(waitFor(
+        [&] { return showsPair(resized) && near(grabScreen().pixel(resized.bottomLeft() + QPoint(3, -3)), Background); },
+        5000))
+        << "the corner did not resize the panel";
+
     panel.terminate();
     ASSERT_TRUE(panel.waitForFinished(5000));
     EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit);
     const panel::PanelSettings saved = panel::readPanelSettings(dataFolder + QStringLiteral("config.ini"));
-    EXPECT_EQ(saved.normalRect, moved);
+    EXPECT_EQ(saved.normalRect, resized);
     EXPECT_EQ(saved.waitInterval, 300);
     EXPECT_TRUE(config().contains("MAXIMIZED=0"));
     EXPECT_EQ(showCount(dataFolder + QStringLiteral("Voc/Basic.lxdb")), "7");

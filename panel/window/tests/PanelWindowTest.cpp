@@ -189,6 +189,21 @@ TEST_F(PanelWindowTest, F1OpensTheHelpAndEnterEscAndCloseLeaveThePanelOpen)
     platform::setDesktopOpenerForTesting({});
 }
 
+TEST_F(PanelWindowTest, AMaximisedPanelKeepsItsNormalRectangle)
+{
+    writeConfig("[BPanel]\nWX=40\nWY=30\nWWidth=320\nWHeight=90\nMAXIMIZED=1\n");
+    auto panel = makePanel();
+    panel->showAtStart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    EXPECT_TRUE(panel->isMaximized());
+    EXPECT_TRUE(panel->menuInputs().maximized);
+    EXPECT_EQ(panel->picture().size(), panel->size()) << "the picture fills the maximised window";
+    panel->OnAppExit();
+    const PanelSettings saved = readPanelSettings(dataFolder + QStringLiteral("config.ini"));
+    EXPECT_EQ(saved.normalRect, QRect(40, 30, 320, 90));
+    EXPECT_TRUE(saved.maximized);
+}
+
 TEST_F(PanelWindowTest, WithoutANotificationAreaThePanelStaysAndSaysWhy)
 {
     auto panel = makePanel();
