@@ -1,5 +1,7 @@
 #include "panel/display/WordLayout.h"
 
+#include <map>
+
 namespace panel {
 
 FittedText fitText(const TextMeasurer &measurer, const QString &face, const QString &text, int maxWidth,
@@ -7,13 +9,37 @@ FittedText fitText(const TextMeasurer &measurer, const QString &face, const QStr
 {
     FittedText fitted;
     fitted.font = previous;
-    int height = 5;
-    while (fitted.extent.width() < maxWidth - 15 && fitted.extent.height() < halfHeight - 15) {
-        ++height;
-        fitted.font = {face, height};
-        fitted.extent = measurer.extent(face, height, text);
-        fitted.fitted = true;
+    const auto fits = [&](QSize extent) { return extent.width() < maxWidth - 15 && extent.height() < halfHeight - 15; };
+    if (!fits(fitted.extent))
+        return fitted;
+
+    // The first height from 6 pixels up at which the text no longer fits, as
+    // growing one pixel at a time finds it (a text's extent grows with its
+    // height), with a few measurements instead of one per pixel.
+    std::map<int, QSize> measured;
+    const auto extentAt = [&](int height) {
+        auto it = measured.find(height);
+        if (it == measured.end())
+            it = measured.emplace(height, measurer.extent(face, height, text)).first;
+        return it->second;
+    };
+    constexpr int Largest = 1 << 14;
+    int fitting = 5;   // the largest height known to fit (5: none tried)
+    int failing = 6;
+    while (failing < Largest && fits(extentAt(failing))) {
+        fitting = failing;
+        failing *= 2;
     }
+    while (failing - fitting > 1) {
+        const int middle = fitting + (failing - fitting) / 2;
+        if (fits(extentAt(middle)))
+            fitting = middle;
+        else
+            failing = middle;
+    }
+    fitted.font = {face, failing};
+    fitted.extent = extentAt(failing);
+    fitted.fitted = true;
     return fitted;
 }
 

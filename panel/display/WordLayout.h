@@ -32,9 +32,10 @@ struct FittedText
 
 inline constexpr int ToolBarColumn = 28;
 
-// Grows the font from 6 pixels while the text is narrower than maxWidth - 15
-// and lower than halfHeight - 15. When not even one step runs (a tiny panel),
-// the previous font stays and the extent is (0, 0).
+// The font grown from 6 pixels, one pixel at a time, while the text is
+// narrower than maxWidth - 15 and lower than halfHeight - 15: the first height
+// at which it no longer is. When not even one step runs (a tiny panel), the
+// previous font stays and the extent is (0, 0).
 FittedText fitText(const TextMeasurer &measurer, const QString &face, const QString &text, int maxWidth,
                    int halfHeight, const FontChoice &previous);
 

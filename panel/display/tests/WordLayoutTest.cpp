@@ -46,7 +46,25 @@ TEST(WordLayoutTest, ShortWordsStopAtTheHeightLimitAndLongOnesAtTheWidthLimit)
     EXPECT_EQ(layout.translation.font.face, QLatin1String("Face2"));
     EXPECT_EQ(layout.translation.extent, QSize(270, 18));
     EXPECT_EQ(layout.translationAt, QPoint((272 - 270) / 2 + 2, 40 + (40 - 18) / 2));
-    EXPECT_EQ(measurer.calls, (25 - 5) + (18 - 5));
+    EXPECT_LT(measurer.calls, (25 - 5) + (18 - 5)) << "fewer measurements than one per pixel";
+}
+
+// The result of growing one pixel at a time, for any text and panel.
+TEST(WordLayoutTest, TheFitIsTheFirstHeightThatNoLongerFits)
+{
+    FakeMeasurer measurer;
+    for (const QString &text : {QStringLiteral("a"), QStringLiteral("word"), QStringLiteral("a much longer translation")}) {
+        for (const QSize client : {QSize(300, 80), QSize(44, 32), QSize(1920, 1080), QSize(2000, 40), QSize(60, 900)}) {
+            const FittedText fitted = fitText(measurer, QStringLiteral("F"), text, client.width() - ToolBarColumn,
+                                              client.height() / 2, Base);
+            int height = 5;
+            QSize extent(0, 0);
+            while (extent.width() < client.width() - ToolBarColumn - 15 && extent.height() < client.height() / 2 - 15)
+                extent = measurer.extent(QStringLiteral("F"), ++height, text);
+            EXPECT_EQ(fitted.font.pixelHeight, height) << text.toStdString() << " " << client.width() << "x" << client.height();
+            EXPECT_EQ(fitted.extent, extent);
+        }
+    }
 }
 
 TEST(WordLayoutTest, TinyPanelsKeepThePreviousFont)
