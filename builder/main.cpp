@@ -2,12 +2,14 @@
 
 #include "store/folders/DataFolders.h"
 #include "store/vocabulary/SqliteStore.h"
+#include "widgets/programicon/ProgramIcon.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(widgets::programIcon(QStringLiteral("lexamore-builder")));
     QApplication::setApplicationName(QStringLiteral("LxVBuilder"));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setDesktopFileName(QStringLiteral("lexamore-builder"));

@@ -5,6 +5,7 @@
 #include "platform/SingleInstance.h"
 #include "store/folders/DataFolders.h"
 #include "store/vocabulary/SqliteStore.h"
+#include "widgets/programicon/ProgramIcon.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -29,6 +30,7 @@ int ConfiguratorStartup(int &argc, char **argv)
     } storeRelease;
 
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(widgets::programIcon(QStringLiteral("lexamore-configurator")));
     QApplication::setApplicationName(QStringLiteral("Configurator"));
     QApplication::setDesktopFileName(QStringLiteral("lexamore-configurator"));
 

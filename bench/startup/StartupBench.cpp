@@ -195,6 +195,8 @@ std::vector<Row> rows()
         {QStringLiteral("configurator"), QStringLiteral("Configurator"), {}, configuratorFixture, {}},
         {QStringLiteral("builder"), QStringLiteral("LxVBuilder"), {QStringLiteral("{data}Voc/Large.lxdb")},
          builderFixture, {}},
+        // The wizard as the first run shows it, right after the set-up step.
+        {QStringLiteral("wizard"), QStringLiteral("LxWizard"), {}, [](const Fixture &f) { return f.runSetup(); }, {}},
     };
 }
 

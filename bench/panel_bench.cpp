@@ -1,0 +1,179 @@
+// The panel's learned mark and next pair on a 100,000-pair vocabulary against
+// the same work done with the raw sqlite3 calls: the UPDATE of the pair, the
+// query of every active row into memory, a random row's two texts.
+//
+// `panel_bench --write-vocabulary PATH` only writes the vocabulary (for
+// measuring the running panel with it).
+
+#include "panel/vocabulary/PanelVocabulary.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int Pairs = 100000;
+
+QTemporaryDir *folder = nullptr;
+
+bool writeVocabulary(const QByteArray &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.constData(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_exec(db,
+                 "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
+                 "CREATE TABLE Desc (Name Text, Value Text);"
+                 "INSERT INTO Desc VALUES ('showcount', '0');BEGIN;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Data VALUES (?, ?, 1)", -1, &insert, nullptr);
+    for (int i = 0; i < Pairs; ++i) {
+        const std::string word = "word number " + std::to_string(i);
+        const std::string translation = "die Übersetzung " + std::to_string(i);
+        sqlite3_bind_text(insert, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, translation.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    const bool ok = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+QByteArray copyOf(const char *name)
+{
+    static std::map<std::string, QByteArray> made;
+    auto it = made.find(name);
+    if (it != made.end())
+        return it->second;
+    const QByteArray path = folder->filePath(QString::fromLatin1(name) + QStringLiteral(".lxdb")).toUtf8();
+    writeVocabulary(path);
+    made[name] = path;
+    return path;
+}
+
+class GlobalRandom : public panel::RandomSource
+{
+public:
+    quint32 bounded(quint32 n) override { return n == 0 ? 0 : QRandomGenerator::global()->bounded(n); }
+};
+
+void BM_PanelLearnedAndNext(benchmark::State &state)
+{
+    GlobalRandom random;
+    panel::PanelVocabulary vocabulary(random);
+    if (!vocabulary.open(QString::fromUtf8(copyOf("panel")))) {
+        state.SkipWithError("cannot open");
+        return;
+    }
+    vocabulary.showNextWord();
+    for (auto _ : state) {
+        vocabulary.learned();
+        vocabulary.showNextWord();
+        benchmark::DoNotOptimize(vocabulary.word());
+    }
+}
+
+void BM_RawSqliteLearnedAndNext(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(copyOf("raw").constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open");
+        return;
+    }
+    sqlite3_busy_timeout(db, 60000);
+    std::vector<std::string> rows;
+    const auto readRows = [&] {
+        rows.clear();
+        sqlite3_stmt *query = nullptr;
+        sqlite3_prepare_v2(db, "Select * from DATA WHERE Active=1", -1, &query, nullptr);
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            for (int c = 0; c < 3; ++c) {
+                const void *bytes = sqlite3_column_blob(query, c);
+                rows.emplace_back(static_cast<const char *>(bytes), size_t(sqlite3_column_bytes(query, c)));
+            }
+        }
+        sqlite3_finalize(query);
+    };
+    readRows();
+    std::string text1 = rows[0];
+    std::string text2 = rows[1];
+    for (auto _ : state) {
+        const std::string update = "UPDATE DATA SET active=0 WHERE Text1='" + text1 + "' AND Text2='" + text2 + "';";
+        sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr);
+        readRows();
+        const size_t row = QRandomGenerator::global()->bounded(quint32(rows.size() / 3));
+        text1 = rows[row * 3];
+        text2 = rows[row * 3 + 1];
+        QString word = QString::fromUtf8(text1.data(), qsizetype(text1.size()));
+        QString translation = QString::fromUtf8(text2.data(), qsizetype(text2.size()));
+        benchmark::DoNotOptimize(word);
+        benchmark::DoNotOptimize(translation);
+    }
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_PanelLearnedAndNext)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RawSqliteLearnedAndNext)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--write-vocabulary") == 0)
+        return writeVocabulary(argv[2]) ? 0 : 1;
+
+    QTemporaryDir dir;
+    folder = &dir;
+
+    std::vector<char *> arguments{argv[0]};
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=7";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {interleave, repetitions, aggregates});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto ours = reporter.medians.find("BM_PanelLearnedAndNext");
+    const auto base = reporter.medians.find("BM_RawSqliteLearnedAndNext");
+    if (ours != reporter.medians.end() && base != reporter.medians.end() && base->second > 0)
+        std::printf("ratio panel_learned_next %.3f\n", ours->second / base->second);
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "panel/PanelProgram.h"
+
+int main(int argc, char **argv)
+{
+    return runPanel(argc, argv);
+}

@@ -1,0 +1,327 @@
+#include "panel/tests/PanelX11Support.h"
+#include "panel/vocabulary/tests/VocabularyFixture.h"
+#include "panel/window/PanelSettings.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TempEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace panel::test;
+
+namespace {
+
+const QRgb Background = qRgb(0x80, 0x00, 0xff);   // bkColor 16711808
+const QRect Panel(530, 50, 300, 80);               // the default place
+const QPoint OnWord(640, 70);
+const QPoint LearnedButton(817, 64);
+const QPoint NextButton(817, 84);
+
+const char StubScript[] = "#!/bin/sh\n"
+                          "log=\"$0.log\"\n"
+                          "printf 'argc=%s\\n' \"$#\" >> \"$log\"\n"
+                          "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$log\"; done\n";
+
+// Screenshots are kept beside the test for a person to look at.
+QString screenshot(const char *name)
+{
+    QDir().mkpath(QStringLiteral("screenshots"));
+    return QStringLiteral("screenshots/panel-%1.png").arg(QLatin1String(name));
+}
+
+class PanelX11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dataFolder = env.makeDataFolder();
+        install = env.root() + QStringLiteral("/install/");
+        stubs = env.root() + QStringLiteral("/stubbin/");
+        QDir().mkpath(install);
+        QDir().mkpath(stubs);
+        ASSERT_TRUE(QFile::copy(builtProgramFolder() + QStringLiteral("/LxBackgroundPanel"),
+                                install + QStringLiteral("LxBackgroundPanel")));
+        for (const QString &stub : {install + QStringLiteral("Configurator"), install + QStringLiteral("LxVBuilder"),
+                                    stubs + QStringLiteral("xdg-open")}) {
+            QFile file(stub);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(StubScript);
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    void TearDown() override
+    {
+        if (panel.state() != QProcess::NotRunning) {
+            panel.kill();
+            panel.waitForFinished(5000);
+        }
+        if (trayer.state() != QProcess::NotRunning) {
+            trayer.kill();
+            trayer.waitForFinished(5000);
+        }
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("1"), QStringLiteral("1")});
+    }
+
+    void writeConfig(const QByteArray &text)
+    {
+        QFile file(dataFolder + QStringLiteral("config.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QByteArray config() const
+    {
+        QFile file(dataFolder + QStringLiteral("config.ini"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+    QByteArray stubLog(const QString &stub) const
+    {
+        QFile file(stub + QStringLiteral(".log"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    void start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), stubs + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("LEXAMORE_SPEECH_OUTPUT"), QStringLiteral("memory"));
+        panel.setProcessEnvironment(environment);
+        panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        panel.start(install + QStringLiteral("LxBackgroundPanel"), {});
+        ASSERT_TRUE(panel.waitForStarted(5000));
+    }
+
+    // Background in the margin, text colour in both halves left of the tool bar.
+    bool showsPair(const QRect &at)
+    {
+        const QImage shot = grabScreen();
+        const QRect upper(at.left() + 2, at.top(), at.width() - 30, at.height() / 2 - 1);
+        const QRect lower(at.left() + 2, at.top() + at.height() / 2 + 1, at.width() - 30, at.height() / 2 - 1);
+        return near(shot.pixel(at.topLeft() + QPoint(1, 1)), Background)
+            && countPixels(shot, upper, qRgb(255, 255, 255)) > 30 && countPixels(shot, lower, qRgb(255, 255, 255)) > 30;
+    }
+    bool panelVisible(const QRect &at = Panel)
+    {
+        return near(grabScreen().pixel(at.topLeft() + QPoint(3, 3)), Background);
+    }
+
+    void click(const QPoint &at, int button = 1)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(100);
+        xdotool({QStringLiteral("click"), QString::number(button)});
+    }
+    // Opens the context menu at the word and types the keys.
+    void menu(const QStringList &keyNames)
+    {
+        click(OnWord, 3);
+        keys(keyNames);
+    }
+
+    TempEnvironment env;
+    QString dataFolder;
+    QString install;
+    QString stubs;
+    QProcess panel;
+    QProcess trayer;
+};
+
+TEST_F(PanelX11Test, ShowsPairsMovesByDragAndSavesOnSigterm)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 7; ++i)
+        rows.push_back({"word" + QByteArray::number(i), "Wort" + QByteArray::number(i)});
+    rows.push_back({"learned", "gelernt", 0});
+    writeVocabulary(dataFolder + QStringLiteral("Voc/Basic.lxdb"), rows);
+    writeConfig("[main]\nActiveBDList=;\\Basic;\n[BPanel]\nWaitInterval=300\n");
+    start();
+
+    ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 10000)) << "no pair on show";
+    grabScreen().copy(Panel).save(screenshot("pair"));
+    QThread::msleep(700);   // two ticks later, a pair again
+    EXPECT_TRUE(showsPair(Panel));
+
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("560"), QStringLiteral("60")});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 4; ++step) {
+        QThread::msleep(60);
+        xdotool({QStringLiteral("mousemove"), QString::number(560 + step * 10), QString::number(60 + step * 10)});
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    const QRect moved = Panel.translated(40, 40);
+    EXPECT_TRUE(waitFor([&] { return showsPair(moved); }, 5000)) << "the drag did not move the panel";
+
+    // The bottom right corner resizes; the picture fills the larger window.
+    xdotool({QStringLiteral("mousemove"), QString::number(moved.right() - 1), QString::number(moved.bottom() - 1)});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 5; ++step) {
+        QThread::msleep(60);
+        xdotool({QStringLiteral("mousemove"), QString::number(moved.right() - 1 + step * 20),
+                 QString::number(moved.bottom() - 1 + step * 8)});
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    const QRect resized(moved.topLeft(), QSize(400, 120));
+    EXPECT_TRUE(waitFor(
+        [&] { return showsPair(resized) && near(grabScreen().pixel(resized.bottomLeft() + QPoint(3, -3)), Background); },
+        5000))
+        << "the corner did not resize the panel";
+
+    panel.terminate();
+    ASSERT_TRUE(panel.waitForFinished(5000));
+    EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit);
+    const panel::PanelSettings saved = panel::readPanelSettings(dataFolder + QStringLiteral("config.ini"));
+    EXPECT_EQ(saved.normalRect, resized);
+    EXPECT_EQ(saved.waitInterval, 300);
+    EXPECT_TRUE(config().contains("MAXIMIZED=0"));
+    EXPECT_EQ(showCount(dataFolder + QStringLiteral("Voc/Basic.lxdb")), "7");
+}
+
+TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)
+{
+    // A name with blanks, quotes and a command substitution reaches the builder whole.
+    const QString name = QStringLiteral("My \"Voc\" $(touch pwned)");
+    const QString vocabulary = dataFolder + QStringLiteral("Voc/") + name + QStringLiteral(".lxdb");
+    std::vector<Row> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({"w" + QByteArray::number(i), "t" + QByteArray::number(i)});
+    writeVocabulary(vocabulary, rows);
+    writeConfig("[main]\nActiveBDList=;\\" + name.toUtf8() + ";\n");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 10000));
+
+    click(OnWord, 3);
+    QThread::msleep(500);
+    const QImage withMenu = grabScreen();
+    withMenu.copy(QRect(500, 40, 500, 320)).save(screenshot("menu"));
+    EXPECT_GT(countPixels(withMenu, QRect(650, 100, 140, 160), qRgb(255, 255, 255), 30), 5000) << "no menu";
+    keys({QStringLiteral("Escape")});
+
+    // Learned by the menu, the tool bar and a double-click: one pair each.
+    menu({QStringLiteral("l")});
+    EXPECT_TRUE(waitFor([&] { return countActive(vocabulary) == 5; }, 5000));
+    click(LearnedButton);
+    EXPECT_TRUE(waitFor([&] { return countActive(vocabulary) == 4; }, 5000));
+    xdotool({QStringLiteral("mousemove"), QString::number(OnWord.x()), QString::number(OnWord.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+             QStringLiteral("80"), QStringLiteral("1")});
+    EXPECT_TRUE(waitFor([&] { return countActive(vocabulary) == 3; }, 5000));
+    click(NextButton);
+    QThread::msleep(300);
+    EXPECT_EQ(countActive(vocabulary), 3);
+    EXPECT_TRUE(showsPair(Panel));
+
+    // "5 sec", then the background colour, accepted as it stands, at once in config.ini.
+    menu({QStringLiteral("o"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
+          QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    menu({QStringLiteral("o"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    QThread::msleep(800);
+    keys({QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return config().contains("bkColor=16711808"); }, 5000)) << config().constData();
+
+    // Autostart on and off.
+    const QString entry = env.configHome() + QStringLiteral("/autostart/LxBPanel.desktop");
+    const QStringList autostart = {QStringLiteral("o"), QStringLiteral("Down"), QStringLiteral("Down"),
+                                   QStringLiteral("Down"), QStringLiteral("Return")};
+    menu(autostart);
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(entry); }, 3000));
+    menu(autostart);
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(entry); }, 3000));
+
+    // The other programs, the help, the home page and the two mail links.
+    menu({QStringLiteral("c")});
+    menu({QStringLiteral("v")});
+    const QStringList help = {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Right")};
+    menu(help + QStringList{QStringLiteral("Return")});
+    menu(help + QStringList{QStringLiteral("Down"), QStringLiteral("Return")});
+    menu(help + QStringList{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    menu(help + QStringList{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                            QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return stubLog(stubs + QStringLiteral("xdg-open")).count("argc=1") == 4; }, 5000));
+    EXPECT_EQ(stubLog(install + QStringLiteral("Configurator")), "argc=0\n");
+    EXPECT_EQ(stubLog(install + QStringLiteral("LxVBuilder")), "argc=1\n[" + vocabulary.toUtf8() + "]\n");
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("pwned")));
+    const QByteArray help_ = "file://" + install.toUtf8() + "help/";
+    EXPECT_EQ(stubLog(stubs + QStringLiteral("xdg-open")),
+              "argc=1\n[" + help_ + "panel.html]\n"
+              "argc=1\n[mailto:?subject=LxBackgroundPanel%20support]\n"
+              "argc=1\n[mailto:?subject=Lexamore%20Subscribe]\n"
+              "argc=1\n[" + help_ + "index.html]\n");
+
+    // The About box.
+    menu(help + QStringList{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                            QStringLiteral("Down"), QStringLiteral("Return")});
+    QByteArray about;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            about = xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   QStringLiteral("About LxBackground Panel")});
+            return !about.isEmpty();
+        },
+        5000));
+    QThread::msleep(300);
+    grabScreen().copy(QRect(0, 0, 1000, 400)).save(screenshot("about"));
+    keys({QStringLiteral("Return")});
+
+    menu({QStringLiteral("e")});
+    ASSERT_TRUE(panel.waitForFinished(5000));
+    const panel::PanelSettings saved = panel::readPanelSettings(dataFolder + QStringLiteral("config.ini"));
+    EXPECT_EQ(saved.waitInterval, 5000);
+    EXPECT_EQ(showCount(vocabulary), "3");
+}
+
+TEST_F(PanelX11Test, HidesInTheTrayOnlyWhereThereIsOne)
+{
+    writeVocabulary(dataFolder + QStringLiteral("Voc/Basic.lxdb"), {{"house", "Haus"}, {"mouse", "Maus"}});
+    writeConfig("[main]\nActiveBDList=;\\Basic;\n");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 10000));
+
+    // No tray: the panel says why and stays.
+    menu({QStringLiteral("h")});
+    QThread::msleep(600);
+    keys({QStringLiteral("Return")});
+    EXPECT_TRUE(panelVisible());
+
+    trayer.start(QStringLiteral("trayer"),
+                 {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                  QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
+                  QStringLiteral("24"), QStringLiteral("--SetDockType"), QStringLiteral("true"),
+                  QStringLiteral("--expand"), QStringLiteral("true")});
+    ASSERT_TRUE(trayer.waitForStarted(5000));
+    QThread::msleep(800);
+    menu({QStringLiteral("h")});
+    EXPECT_TRUE(waitFor([&] { return !panelVisible(); }, 5000)) << "still shown";
+
+    // The tray's only icon: what differs from the tray's background at its right end.
+    QImage strip;
+    QRect icon;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QImage shot = grabScreen();
+            strip = shot.copy(QRect(shot.width() - 200, 0, 200, 30));
+            icon = QRect();
+            const QRgb tray = strip.pixel(2, 2);
+            for (int y = 0; y < strip.height(); ++y) {
+                for (int x = 0; x < strip.width(); ++x) {
+                    if (!near(strip.pixel(x, y), tray, 40))
+                        icon |= QRect(x, y, 1, 1);
+                }
+            }
+            return icon.width() >= 8;
+        },
+        5000));
+    strip.save(screenshot("tray"));
+    click(QPoint(grabScreen().width() - 200 + icon.center().x(), icon.center().y()));
+    const bool back = waitFor([&] { return showsPair(Panel); }, 5000);
+    grabScreen().save(screenshot("after-tray-click"));
+    EXPECT_TRUE(back) << "the click did not bring it back";
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+// The panel's access to a vocabulary file: open an existing file, run a query
+// into a table held in memory, run a statement that changes rows. Every failure
+// raises DatabaseError; its text is for debugging and never shown.
+namespace panel {
+
+class DatabaseError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The rows of one query, held in memory. Bytes and cells grow in blocks, so
+// that reading a large vocabulary never holds two copies of it at once.
+// Before a query has succeeded into it, the table holds no result.
+class ResultTable
+{
+public:
+    bool hasResult() const { return m_hasResult; }
+
+    // Throws when the table holds no result.
+    int rowCount() const;
+
+    // Throws for an index outside 0 ... rowCount() - 1.
+    void selectRow(int row);
+
+    // The selected row's value of the column of exactly that name (case
+    // counting) as stored, or defaultValue for NULL; throws for a name that is
+    // no column of the result.
+    QByteArray fieldValue(const QString &column, const QByteArray &defaultValue) const;
+
+private:
+    friend class PanelDatabase;
+
+    struct Cell
+    {
+        quint32 offset = 0;
+        qint32 size = -1;   // -1: NULL
+    };
+
+    int columnIndex(const QString &column) const;
+
+    bool m_hasResult = false;
+    std::vector<QString> m_columns;
+    std::deque<Cell> m_cells;   // row after row
+    std::deque<char> m_bytes;
+    int m_rows = 0;
+    int m_selected = 0;
+};
+
+class PanelDatabase
+{
+public:
+    static constexpr int BusyWaitMs = 60000;
+
+    PanelDatabase();
+    ~PanelDatabase();
+    PanelDatabase(const PanelDatabase &) = delete;
+    PanelDatabase &operator=(const PanelDatabase &) = delete;
+
+    // Opens an existing file for reading and writing (a missing file is an
+    // error and is never created) and sets the busy wait. Closes what was open.
+    void open(const QString &path, int busyWaitMs = BusyWaitMs);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Throws when nothing is open or the statement fails.
+    ResultTable query(const QByteArray &sql);
+    // The number of rows changed.
+    int execute(const QByteArray &sql);
+
+    // Statements run by execute() on this object, for tests and benchmarks.
+    int executedStatements() const { return m_executed; }
+
+private:
+    SQLite::Database &db();
+
+    std::unique_ptr<SQLite::Database> m_db;
+    int m_executed = 0;
+};
+
+} // namespace panel

@@ -1,0 +1,176 @@
+#include "panel/vocabulary/PanelVocabulary.h"
+#include "panel/vocabulary/tests/VocabularyFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace panel;
+using namespace panel::test;
+
+namespace {
+
+class PanelVocabularyTest : public ::testing::Test
+{
+protected:
+    QString file(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    ScriptedRandom random;
+    PanelVocabulary vocabulary{random};
+};
+
+TEST_F(PanelVocabularyTest, FailedOpensShowTheFailureTextsAndCreateNoFile)
+{
+    QFile garbage(file(QStringLiteral("garbage.lxdb")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    writeVocabulary(file(QStringLiteral("good.lxdb")), {{"a", "b"}});
+
+    for (const QString &path : {QString(), file(QStringLiteral("missing.lxdb")), file(QStringLiteral("garbage.lxdb"))}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(vocabulary.open(file(QStringLiteral("good.lxdb"))));
+        EXPECT_FALSE(vocabulary.open(path));
+        EXPECT_TRUE(vocabulary.failed());
+        EXPECT_FALSE(vocabulary.hasActiveRows());
+        EXPECT_EQ(vocabulary.word(), QLatin1String("Cannot open the vocabulary"));
+        EXPECT_EQ(vocabulary.translation(), QLatin1String("Select vocabularies in configurator."));
+        // Ticks end quietly and leave the texts; learned does nothing.
+        EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Error);
+        EXPECT_EQ(vocabulary.word(), QLatin1String("Cannot open the vocabulary"));
+        EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Ignored);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("missing.lxdb"))));
+}
+
+TEST_F(PanelVocabularyTest, TheChoiceReachesEveryRowOfALargeVocabulary)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 40000; ++i)
+        rows.push_back({QByteArray::number(i), "t" + QByteArray::number(i)});
+    writeVocabulary(file(QStringLiteral("large.lxdb")), rows);
+
+    for (const auto mode : {PanelVocabulary::Rows::Now, PanelVocabulary::Rows::Deferred}) {
+        ASSERT_TRUE(vocabulary.open(file(QStringLiteral("large.lxdb")), mode));
+        EXPECT_EQ(vocabulary.activeCount(), 40000);
+        for (quint32 pick : {39999u, 0u, 32767u, 32768u}) {
+            random.push(pick);
+            ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+            EXPECT_EQ(vocabulary.word(), QString::number(pick));
+            EXPECT_EQ(vocabulary.translation(), QLatin1Char('t') + QString::number(pick));
+            EXPECT_TRUE(vocabulary.loadRows());
+        }
+    }
+}
+
+class EmptySidesTest : public PanelVocabularyTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EmptySidesTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 10000; ++i) {
+        switch (i % 4) {
+        case 0: rows.push_back({std::nullopt, "x"}); break;
+        case 1: rows.push_back({"x", std::nullopt}); break;
+        case 2: rows.push_back({"", "x"}); break;
+        default: rows.push_back({"x", ""}); break;
+        }
+    }
+    rows.push_back({"good", "pair"});
+    rows.push_back({"", "", 0});   // learned already: stays as it is
+    const QString path = file(QStringLiteral("empty.lxdb"));
+    writeVocabulary(path, rows);
+    // The first pair of a start is read alone; the rest are read later.
+    const auto mode = GetParam() ? PanelVocabulary::Rows::Deferred : PanelVocabulary::Rows::Now;
+    ASSERT_TRUE(vocabulary.open(path, mode));
+
+    QElapsedTimer timer;
+    timer.start();
+    random.push(0);   // an empty pair first
+    const auto result = vocabulary.showNextWord();
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(result.outcome, PanelVocabulary::NextResult::Shown);
+    EXPECT_TRUE(result.removedEmptyPairs);
+    EXPECT_EQ(vocabulary.word(), QLatin1String("good"));
+    EXPECT_EQ(vocabulary.translation(), QLatin1String("pair"));
+    EXPECT_EQ(vocabulary.database().executedStatements(), 1);
+    EXPECT_EQ(vocabulary.activeCount(), 1);
+    EXPECT_EQ(countActive(path), 1);
+
+    // Learning the last pair leaves no active words.
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+    EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::NoActiveWords);
+    EXPECT_EQ(vocabulary.word(), QLatin1String("Current vocabulary have"));
+    EXPECT_EQ(vocabulary.translation(), QLatin1String("no active words."));
+    EXPECT_FALSE(vocabulary.hasActiveRows());
+    EXPECT_EQ(countActive(path), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RowsReadAtOnceOrLater, EmptySidesTest, ::testing::Bool());
+
+TEST_F(PanelVocabularyTest, OnlyEmptyPairsEndInNoActiveWords)
+{
+    const QString path = file(QStringLiteral("allempty.lxdb"));
+    writeVocabulary(path, {{"", ""}, {std::nullopt, std::nullopt}, {"a", ""}});
+    ASSERT_TRUE(vocabulary.open(path));
+    EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::NoActiveWords);
+    EXPECT_EQ(countActive(path), 0);
+}
+
+TEST_F(PanelVocabularyTest, LearnedMarksEveryRowOfThePairWhateverItHolds)
+{
+    const QByteArray word = QStringLiteral("l'été \"chaud\", 日本").toUtf8();
+    const QString path = file(QStringLiteral("learn.lxdb"));
+    writeVocabulary(path, {{word, "it's"}, {word, "it's"}, {word, "other"}, {"x'); DROP TABLE Data; --", "y"}});
+    ASSERT_TRUE(vocabulary.open(path));
+
+    random.push(0);
+    ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+    EXPECT_EQ(vocabulary.word(), QString::fromUtf8(word));
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+    EXPECT_EQ(vocabulary.activeCount(), 2);
+    EXPECT_EQ(countActive(path), 2);
+
+    random.push(1);
+    ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+    EXPECT_EQ(vocabulary.word(), QLatin1String("x'); DROP TABLE Data; --"));
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+    EXPECT_EQ(countActive(path), 1);
+}
+
+TEST_F(PanelVocabularyTest, ShowCountIsWrittenOnlyForAnOpenVocabulary)
+{
+    const QString path = file(QStringLiteral("count.lxdb"));
+    std::vector<Row> rows(7, Row{"a", "b"});
+    rows.push_back({"c", "d", 0});
+    writeVocabulary(path, rows);
+    ASSERT_TRUE(vocabulary.open(path));
+    EXPECT_TRUE(vocabulary.writeShowCount());
+    EXPECT_EQ(showCount(path), "7");
+
+    EXPECT_FALSE(vocabulary.open(file(QStringLiteral("missing.lxdb"))));
+    EXPECT_TRUE(vocabulary.writeShowCount());
+    EXPECT_EQ(showCount(path), "7");
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("missing.lxdb"))));
+}
+
+TEST_F(PanelVocabularyTest, ARowWithoutTheTextColumnsEndsTheChoiceQuietly)
+{
+    const QString path = file(QStringLiteral("odd.lxdb"));
+    {
+        writeVocabulary(path, {});
+        PanelDatabase db;
+        db.open(path);
+        db.execute("DROP TABLE Data; CREATE TABLE Data (Word Text, Active Integer); INSERT INTO Data VALUES ('a', 1);");
+    }
+    ASSERT_TRUE(vocabulary.open(path));
+    EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Error);
+}
+
+} // namespace

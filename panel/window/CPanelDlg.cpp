@@ -1,0 +1,488 @@
+#include "panel/window/CPanelDlg.h"
+
+#include "panel/window/CAboutDlg.h"
+#include "panel/window/PanelIcons.h"
+#include "panel/window/VocabularyChoice.h"
+#include "platform/MessageBox.h"
+#include "platform/WinColor.h"
+#include "store/settings/ConfigIni.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+namespace {
+
+constexpr int ResizeMargin = 4;
+const QString ProgramTitle = QStringLiteral("LxBackgroundPanel");
+
+std::optional<QColor> colorDialog(const QColor &current)
+{
+    const QColor chosen = QColorDialog::getColor(current, nullptr);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace
+
+CPanelDlg::CPanelDlg(Environment environment)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_env(std::move(environment))
+    , m_ownRandom(m_env.random ? nullptr : std::make_unique<panel::SystemRandomSource>())
+    , m_random(m_env.random ? *m_env.random : *m_ownRandom)
+    , m_vocabulary(m_random)
+    , m_picture(m_measurer)
+    , m_launches(m_env.installFolder)
+    , m_speech({}, {})
+{
+    if (!m_env.pickColor)
+        m_env.pickColor = colorDialog;
+    setWindowTitle(ProgramTitle);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    m_wordTimer.setTimerType(Qt::CoarseTimer);
+    connect(&m_wordTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
+    connect(&m_menu, &panel::PanelMenu::command, this, &CPanelDlg::OnCommand);
+}
+
+CPanelDlg::~CPanelDlg() = default;
+
+void CPanelDlg::OnInitDialog()
+{
+    InitPanel();
+
+    m_toolBar = new CIconToolBar(this);
+    m_toolBar->setGeometry(width() - 24, 4, 22, 70);
+    m_toolBar->SetBkColor(m_crBk);
+    m_toolBar->SetCellSize(22, 20);
+    m_toolBar->AddButton(panel::icons::learned(), panel::command::ToolLearned,
+                         QStringLiteral("I have learned this Word."));
+    m_toolBar->AddButton(panel::icons::next(), panel::command::ToolNext, QStringLiteral("Next Word."));
+    m_toolBar->AddButton(panel::icons::say(), panel::command::ToolSay, QStringLiteral("Say It."));
+    connect(m_toolBar, &CIconToolBar::command, this, [this](quint32 id) { OnCommand(int(id)); });
+
+    RenderWords();
+}
+
+void CPanelDlg::InitPanel()
+{
+    m_configIni = store::configIniPath(m_env.dataFolder);
+    const store::PanelConfig config = store::readPanelConfig(m_configIni);
+    m_picture.setFaces(config.font1, config.font2);
+
+    const panel::PanelSettings settings = panel::readPanelSettings(m_configIni);
+    m_crBk = platform::colorFromWin(settings.bkColor);
+    m_crText = platform::colorFromWin(settings.textColor);
+    applyColors();
+
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    setGeometry(panel::placeOnScreens(settings.normalRect, screens));
+    m_maximizedAtStart = settings.maximized;
+
+    m_bAutoRun = panel::autostartEnabled();
+
+    const panel::VocabularyChoice choice = panel::pickVocabulary(config.activeBDList, m_random);
+    m_entries = choice.entries;
+    m_menu.setVocabularies(m_entries);
+    m_openVocabulary = choice.chosen;
+    // The rows of a large vocabulary are read after the first picture is shown.
+    if (m_vocabulary.open(panel::vocabularyPathFor(m_env.dataFolder, choice.entry), panel::PanelVocabulary::Rows::Deferred))
+        m_vocabulary.showNextWord();
+
+    m_nInterval = settings.waitInterval;
+    startWordTimer();
+    if (m_vocabulary.failed())
+        m_wordTimer.stop();
+    m_speech = panel::PanelSpeech(config.curVoice, m_env.speech);
+}
+
+void CPanelDlg::showAtStart()
+{
+    if (m_maximizedAtStart)
+        showMaximized();
+    else
+        show();
+}
+
+// The speech engine takes a while to start, the rows of a large vocabulary and
+// the icon theme a while to read; the first picture needs none of them.
+void CPanelDlg::afterFirstPaint()
+{
+    if (m_speechStarted)
+        return;
+    m_speechStarted = true;
+    setWindowIcon(panel::icons::program());
+    m_vocabulary.loadRows();
+    m_speech.InitSpeech();
+}
+
+void CPanelDlg::applyColors()
+{
+    m_picture.setColors(m_crText, m_crBk);
+    if (m_toolBar)
+        m_toolBar->SetBkColor(m_crBk);
+}
+
+void CPanelDlg::RenderWords()
+{
+    m_picture.render(size(), m_vocabulary.word(), m_vocabulary.translation());
+}
+
+void CPanelDlg::ShowNextWord()
+{
+    const panel::PanelVocabulary::NextResult result = m_vocabulary.showNextWord();
+    if (result.outcome == panel::PanelVocabulary::NextResult::Error)
+        return;
+    if (result.outcome == panel::PanelVocabulary::NextResult::NoActiveWords)
+        m_wordTimer.stop();
+    else if (result.removedEmptyPairs)
+        startWordTimer();
+    RenderWords();
+}
+
+void CPanelDlg::showNextWordNow()
+{
+    ShowNextWord();
+    update();
+}
+
+void CPanelDlg::startWordTimer()
+{
+    m_wordTimer.start(panel::timerPeriod(m_nInterval));
+}
+
+panel::MenuInputs CPanelDlg::menuInputs() const
+{
+    panel::MenuInputs inputs;
+    inputs.vocabularyFailed = m_vocabulary.failed();
+    inputs.hasActiveRows = m_vocabulary.hasActiveRows();
+    inputs.maximized = isMaximized();
+    inputs.intervalMs = m_nInterval;
+    inputs.autoRun = m_bAutoRun;
+    inputs.openVocabulary = m_vocabulary.failed() ? -1 : m_openVocabulary;
+    return inputs;
+}
+
+void CPanelDlg::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture.image());
+    if (!m_speechStarted)
+        QTimer::singleShot(0, this, &CPanelDlg::afterFirstPaint);
+}
+
+void CPanelDlg::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_toolBar)
+        m_toolBar->setGeometry(width() - 24, 4, 22, 70);
+    RenderWords();
+    update();
+}
+
+Qt::Edges CPanelDlg::edgesAt(const QPoint &point) const
+{
+    Qt::Edges edges;
+    if (isMaximized())
+        return edges;
+    if (point.x() < ResizeMargin)
+        edges |= Qt::LeftEdge;
+    if (point.x() >= width() - ResizeMargin)
+        edges |= Qt::RightEdge;
+    if (point.y() < ResizeMargin)
+        edges |= Qt::TopEdge;
+    if (point.y() >= height() - ResizeMargin)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void CPanelDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || isMaximized())
+        return;
+    const QPoint point = event->position().toPoint();
+    const Qt::Edges edges = edgesAt(point);
+    QWindow *window = windowHandle();
+    if (edges) {
+        // Where no window manager takes the resize, the panel resizes itself.
+        if (window && window->startSystemResize(edges))
+            return;
+        m_resizeEdges = edges;
+        m_resizeFrom = event->globalPosition().toPoint();
+        m_resizeStart = geometry();
+        return;
+    }
+    if (window && window->startSystemMove())
+        return;
+    m_bDragging = true;
+    m_ptDrag = point;
+}
+
+void CPanelDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    if (m_bDragging) {
+        move(pos() + (point - m_ptDrag));
+        return;
+    }
+    if (m_resizeEdges) {
+        const QPoint delta = event->globalPosition().toPoint() - m_resizeFrom;
+        QRect r = m_resizeStart;
+        const int minimum = 40;
+        if (m_resizeEdges & Qt::LeftEdge)
+            r.setLeft(qMin(r.left() + delta.x(), r.right() - minimum));
+        if (m_resizeEdges & Qt::RightEdge)
+            r.setRight(qMax(r.right() + delta.x(), r.left() + minimum));
+        if (m_resizeEdges & Qt::TopEdge)
+            r.setTop(qMin(r.top() + delta.y(), r.bottom() - minimum));
+        if (m_resizeEdges & Qt::BottomEdge)
+            r.setBottom(qMax(r.bottom() + delta.y(), r.top() + minimum));
+        setGeometry(r);
+        return;
+    }
+    const Qt::Edges edges = edgesAt(point);
+    if ((edges & (Qt::LeftEdge | Qt::TopEdge)) == (Qt::LeftEdge | Qt::TopEdge)
+        || (edges & (Qt::RightEdge | Qt::BottomEdge)) == (Qt::RightEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeFDiagCursor);
+    else if ((edges & (Qt::RightEdge | Qt::TopEdge)) == (Qt::RightEdge | Qt::TopEdge)
+             || (edges & (Qt::LeftEdge | Qt::BottomEdge)) == (Qt::LeftEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeBDiagCursor);
+    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        setCursor(Qt::SizeHorCursor);
+    else if (edges & (Qt::TopEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
+}
+
+void CPanelDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bDragging = false;
+        m_resizeEdges = {};
+    } else if (event->button() == Qt::RightButton) {
+        OnRButtonUp(event->globalPosition().toPoint());
+    }
+}
+
+void CPanelDlg::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLearned();
+}
+
+// Alt+F4 and the window's close request leave the panel open; only Exit and
+// the end of the session close it.
+void CPanelDlg::closeEvent(QCloseEvent *event)
+{
+    if (!m_finished)
+        event->ignore();
+}
+
+void CPanelDlg::keyPressEvent(QKeyEvent *event)
+{
+    // F1 opens the help, as every help request does; Enter and Esc do nothing.
+    if (event->key() == Qt::Key_F1)
+        m_launches.openHelp();
+    event->accept();
+}
+
+void CPanelDlg::OnRButtonUp(const QPoint &globalPos)
+{
+    m_menu.apply(panel::menuState(menuInputs()));
+    m_menu.menu()->popup(globalPos);
+}
+
+void CPanelDlg::OnCommand(int id)
+{
+    using namespace panel::command;
+    if (id >= FirstVocabulary && id < FirstVocabulary + m_entries.size()) {
+        OnSelectVocabulary(id - FirstVocabulary);
+        return;
+    }
+    if (id >= FirstInterval && id <= LastInterval) {
+        m_nInterval = panel::intervalForCommand(id);
+        startWordTimer();
+        return;
+    }
+    switch (id) {
+    case ToolLearned:
+    case ToolNext:
+    case ToolSay:
+        if (!m_vocabulary.hasActiveRows())
+            return;
+        if (id == ToolLearned) {
+            OnLearned();
+        } else if (id == ToolNext) {
+            showNextWordNow();
+            startWordTimer();
+        } else {
+            panel::SayWord(m_speech, m_vocabulary.word(), [this] { m_launches.runConfigurator(); });
+        }
+        return;
+    case Learned: OnLearned(); return;
+    case HideInTray: OnHideInTray(); return;
+    case FullWindow: OnFullWindow(); return;
+    case TextColor: OnColor(true); return;
+    case BkColor: OnColor(false); return;
+    case AutoRun: OnAutoRun(); return;
+    case RunConfigurator:
+    case SelectVocabularies: m_launches.runConfigurator(); return;
+    case RunBuilder: m_launches.runBuilder(m_vocabulary.path()); return;
+    case HomePage: m_launches.openHomePage(); return;
+    case Feedback: m_launches.sendFeedback(); return;
+    case Subscribe: m_launches.subscribe(); return;
+    case Help: m_launches.openHelp(); return;
+    case About: OnAbout(); return;
+    case Exit: OnAppExit(); return;
+    default: return;
+    }
+}
+
+void CPanelDlg::OnLearned()
+{
+    if (m_vocabulary.learned() != panel::PanelVocabulary::LearnResult::Done)
+        return;
+    showNextWordNow();
+    startWordTimer();
+}
+
+void CPanelDlg::OnHideInTray()
+{
+    // Hidden without an icon, the panel could not be brought back.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        platform::showMessage(QStringLiteral("The panel cannot hide: no notification area is available on this "
+                                             "desktop, so there would be no icon to bring it back with."),
+                              ProgramTitle, platform::MessageIcon::Information);
+        return;
+    }
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(panel::icons::program(), this);
+        m_tray->setToolTip(QStringLiteral("Lexamore Tutor background panel."));
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(int(reason)); });
+    }
+    m_wordTimer.stop();
+    m_tray->show();
+    m_hiddenInTray = true;
+    hide();
+}
+
+void CPanelDlg::OnTrayActivated(int reason)
+{
+    if (!m_hiddenInTray)
+        return;
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick
+        && reason != QSystemTrayIcon::Context)
+        return;
+    m_hiddenInTray = false;
+    show();
+    startWordTimer();
+    showNextWordNow();
+    QTimer::singleShot(50, this, [this] {
+        if (m_tray && !m_hiddenInTray)
+            m_tray->hide();
+    });
+}
+
+void CPanelDlg::OnFullWindow()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void CPanelDlg::OnColor(bool text)
+{
+    const std::optional<QColor> chosen = m_env.pickColor(text ? m_crText : m_crBk);
+    if (!chosen)
+        return;
+    (text ? m_crText : m_crBk) = *chosen;
+    panel::writePanelColor(m_configIni, text ? panel::bpanel::TextColor : panel::bpanel::BkColor,
+                           platform::winFromColor(*chosen));
+    applyColors();
+    RenderWords();
+    update();
+}
+
+void CPanelDlg::OnAutoRun()
+{
+    const bool on = !m_bAutoRun;
+    if (!panel::setAutostart(on, m_env.programPath)) {
+        platform::showMessage(on ? QStringLiteral("The autostart entry could not be written.")
+                                 : QStringLiteral("The autostart entry could not be removed."),
+                              ProgramTitle, platform::MessageIcon::Warning);
+        return;
+    }
+    m_bAutoRun = on;
+}
+
+void CPanelDlg::OnSelectVocabulary(int index)
+{
+    m_wordTimer.stop();
+    m_vocabulary.writeShowCount();
+    const QString path = panel::vocabularyPathFor(m_env.dataFolder, m_entries.value(index));
+    m_openVocabulary = -1;
+    if (!m_vocabulary.open(path)) {
+        // The failure texts, not the words of the vocabulary left behind,
+        // which could no longer be marked.
+        RenderWords();
+        update();
+        platform::showMessage(QStringLiteral("Error : Cann't load the selected vocabulary!"), ProgramTitle,
+                              platform::MessageIcon::Warning);
+        return;
+    }
+    m_openVocabulary = index;
+    ShowNextWord();
+    update();
+    startWordTimer();
+}
+
+void CPanelDlg::OnAbout()
+{
+    CAboutDlg about(m_env.installFolder, this);
+    about.exec();
+}
+
+void CPanelDlg::SaveSettings()
+{
+    panel::WindowPlacement placement;
+    placement.normalRect = isMaximized() ? normalGeometry() : geometry();
+    if (!placement.normalRect.isValid())
+        placement.normalRect = geometry();
+    placement.maximized = isMaximized();
+    panel::savePanelSettings(m_configIni, m_nInterval, placement);
+    m_vocabulary.writeShowCount();
+}
+
+void CPanelDlg::OnDestroy()
+{
+    m_wordTimer.stop();
+    m_speech.ReleaseSpeech();
+    SaveSettings();
+    m_vocabulary.close();
+    if (m_tray)
+        m_tray->hide();
+}
+
+void CPanelDlg::OnAppExit()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    OnDestroy();
+    hide();
+    Q_EMIT finished();
+}

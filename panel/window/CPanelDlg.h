@@ -1,0 +1,134 @@
+#pragma once
+
+#include "panel/display/WordPicture.h"
+#include "panel/toolbar/CIconToolBar.h"
+#include "panel/vocabulary/PanelVocabulary.h"
+#include "panel/window/PanelLaunches.h"
+#include "panel/window/PanelMenu.h"
+#include "panel/window/PanelSettings.h"
+#include "panel/window/PanelSpeech.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSystemTrayIcon;
+
+// The panel's window: a small, always-on-top strip without a title bar or a
+// task-bar entry that shows one word pair at a time. It routes events and
+// commands to the plain classes behind it.
+class CPanelDlg : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Environment
+    {
+        QString installFolder;   // ends in '/'
+        QString dataFolder;      // ends in '/'
+        QString programPath;     // the running program, for the autostart entry
+        panel::PanelSpeech::CreateEnumerator speech;
+        panel::RandomSource *random = nullptr;   // none: the system's
+        // The colour dialog; tests give the answer.
+        std::function<std::optional<QColor>(const QColor &current)> pickColor;
+    };
+
+    explicit CPanelDlg(Environment environment);
+    ~CPanelDlg() override;
+
+    // Reads the settings, places the still hidden window, opens a vocabulary
+    // and draws the first pair. The caller shows the window (showAtStart).
+    void OnInitDialog();
+    void showAtStart();
+
+    // Writes section BPanel and the vocabulary's showcount.
+    void SaveSettings();
+    // The Exit command: the closing steps, then the program ends.
+    void OnAppExit();
+
+    void OnCommand(int id);
+    void OnSelectVocabulary(int index);
+
+    // Shown state, for tests and the benchmark.
+    const panel::PanelVocabulary &vocabulary() const { return m_vocabulary; }
+    const QImage &picture() const { return m_picture.image(); }
+    int interval() const { return m_nInterval; }
+    bool autoRun() const { return m_bAutoRun; }
+    bool wordTimerActive() const { return m_wordTimer.isActive(); }
+    int openVocabulary() const { return m_openVocabulary; }
+    panel::PanelMenu &panelMenu() { return m_menu; }
+    panel::MenuInputs menuInputs() const;
+    bool isHiddenInTray() const { return m_hiddenInTray; }
+
+Q_SIGNALS:
+    // The closing steps have run.
+    void finished();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void InitPanel();
+    void afterFirstPaint();
+    void RenderWords();
+    void ShowNextWord();
+    void showNextWordNow();   // as a tick of the word timer
+    void startWordTimer();
+    void OnRButtonUp(const QPoint &globalPos);
+    void OnLearned();
+    void OnHideInTray();
+    void OnTrayActivated(int reason);
+    void OnFullWindow();
+    void OnColor(bool text);
+    void OnAutoRun();
+    void OnAbout();
+    void OnDestroy();
+    void applyColors();
+    Qt::Edges edgesAt(const QPoint &point) const;
+
+    Environment m_env;
+    std::unique_ptr<panel::RandomSource> m_ownRandom;
+    panel::RandomSource &m_random;
+    panel::PanelVocabulary m_vocabulary;
+    panel::QtTextMeasurer m_measurer;
+    panel::WordPicture m_picture;
+    panel::PanelLaunches m_launches;
+    panel::PanelMenu m_menu;
+    panel::PanelSpeech m_speech;
+    CIconToolBar *m_toolBar = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+
+    QString m_configIni;
+    QStringList m_entries;
+    int m_openVocabulary = -1;
+    QColor m_crText;
+    QColor m_crBk;
+    int m_nInterval = 3000;
+    bool m_bAutoRun = false;
+    bool m_maximizedAtStart = false;
+    bool m_speechStarted = false;
+    bool m_hiddenInTray = false;
+    bool m_finished = false;
+    QTimer m_wordTimer;
+
+    // Dragging by the surface and resizing by the edges.
+    bool m_bDragging = false;
+    QPoint m_ptDrag;
+    Qt::Edges m_resizeEdges;
+    QPoint m_resizeFrom;
+    QRect m_resizeStart;
+};

@@ -1,0 +1,77 @@
+#include "panel/window/PanelSettings.h"
+
+#include "platform/IniFile.h"
+
+#include <limits>
+
+namespace panel {
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+PanelSettings readPanelSettings(const QString &configIni)
+{
+    const platform::IniFile ini(configIni);
+    const QString section = key(bpanel::Section);
+    PanelSettings s;
+    const auto read = [&](const char *name, int defaultValue) {
+        return ini.readProfileInt(section, key(name), defaultValue);
+    };
+    s.bkColor = read(bpanel::BkColor, s.bkColor);
+    s.textColor = read(bpanel::TextColor, s.textColor);
+    s.normalRect = QRect(read(bpanel::WX, 530), read(bpanel::WY, 50), read(bpanel::WWidth, 300),
+                         read(bpanel::WHeight, 80));
+    s.maximized = read(bpanel::Maximized, 0) != 0;
+    s.waitInterval = read(bpanel::WaitInterval, s.waitInterval);
+    return s;
+}
+
+bool savePanelSettings(const KeyWriter &write, int waitInterval, const WindowPlacement &placement)
+{
+    const QRect &r = placement.normalRect;
+    bool ok = write(key(bpanel::WaitInterval), QString::number(waitInterval));
+    ok = write(key(bpanel::WX), QString::number(r.left())) && ok;
+    ok = write(key(bpanel::WY), QString::number(r.top())) && ok;
+    ok = write(key(bpanel::WHeight), QString::number(r.height())) && ok;
+    ok = write(key(bpanel::WWidth), QString::number(r.width())) && ok;
+    ok = write(key(bpanel::Maximized), placement.maximized ? QStringLiteral("1") : QStringLiteral("0")) && ok;
+    return ok;
+}
+
+bool savePanelSettings(const QString &configIni, int waitInterval, const WindowPlacement &placement)
+{
+    platform::IniFile ini(configIni);
+    const QString section = key(bpanel::Section);
+    return savePanelSettings([&](const QString &k, const QString &v) { return ini.writeString(section, k, v); },
+                             waitInterval, placement);
+}
+
+bool writePanelColor(const QString &configIni, const char *name, int winColor)
+{
+    platform::IniFile ini(configIni);
+    return ini.writeInteger(key(bpanel::Section), key(name), winColor);
+}
+
+int timerPeriod(int intervalMs)
+{
+    if (intervalMs < 0)
+        return std::numeric_limits<int>::max();
+    return qMax(intervalMs, 10);
+}
+
+QRect placeOnScreens(const QRect &saved, const QList<QRect> &screens)
+{
+    for (const QRect &screen : screens) {
+        if (screen.intersects(saved))
+            return saved;
+    }
+    return PanelSettings().normalRect;
+}
+
+} // namespace panel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+// Section "BPanel" of config.ini: the panel's own settings, read once at start.
+namespace panel {
+
+namespace bpanel {
+inline constexpr char Section[] = "BPanel";
+inline constexpr char BkColor[] = "bkColor";
+inline constexpr char TextColor[] = "TextColor";
+inline constexpr char WX[] = "WX";
+inline constexpr char WY[] = "WY";
+inline constexpr char WWidth[] = "WWidth";
+inline constexpr char WHeight[] = "WHeight";
+inline constexpr char Maximized[] = "MAXIMIZED";
+inline constexpr char WaitInterval[] = "WaitInterval";
+} // namespace bpanel
+
+struct PanelSettings
+{
+    int bkColor = 16711808;     // 0xFF0080, a Windows colour value
+    int textColor = 16777215;   // white
+    QRect normalRect{530, 50, 300, 80};
+    bool maximized = false;
+    int waitInterval = 3000;    // milliseconds
+};
+
+// Profile integers, taken as read (no bounds).
+PanelSettings readPanelSettings(const QString &configIni);
+
+struct WindowPlacement
+{
+    QRect normalRect;
+    bool maximized = false;
+};
+
+using KeyWriter = std::function<bool(const QString &key, const QString &value)>;
+
+// WaitInterval, WX, WY, WHeight, WWidth, MAXIMIZED in this order, each key on
+// its own; every key is tried, false when any write failed.
+bool savePanelSettings(const KeyWriter &write, int waitInterval, const WindowPlacement &placement);
+bool savePanelSettings(const QString &configIni, int waitInterval, const WindowPlacement &placement);
+
+// The colour commands write their key at once.
+bool writePanelColor(const QString &configIni, const char *key, int winColor);
+
+// The word timer's period: Windows timers run at least every 10 ms, and a
+// negative value, taken as a huge unsigned one, at their longest.
+int timerPeriod(int intervalMs);
+
+// The saved rectangle, or the default place when it lies on no screen (the
+// panel has no title bar and no task-bar entry to bring it back by).
+QRect placeOnScreens(const QRect &saved, const QList<QRect> &screens);
+
+} // namespace panel

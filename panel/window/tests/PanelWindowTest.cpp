@@ -1,0 +1,218 @@
+#include "panel/vocabulary/tests/VocabularyFixture.h"
+#include "panel/window/CPanelDlg.h"
+#include "panel/window/PanelSettings.h"
+#include "platform/Launch.h"
+#include "platform/MessageBox.h"
+#include "tests/support/TempEnvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace panel;
+using namespace panel::test;
+
+namespace {
+
+class PanelWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dataFolder = env.makeDataFolder();
+        writeVocabulary(dataFolder + QStringLiteral("Voc/Basic.lxdb"), {{"one", "eins"}, {"two", "zwei"}});
+        QDir().mkpath(dataFolder + QStringLiteral("Voc/English"));
+        writeVocabulary(dataFolder + QStringLiteral("Voc/English/Verbs.lxdb"), {{"go", "gehen"}});
+        writeConfig("[main]\nActiveBDList=;\\Basic;\\English\\Verbs;\\Gone;\n");
+        previous = platform::setMessageBoxHandler([this](const platform::MessageRequest &r) {
+            messages.push_back(r);
+            return platform::MessageAnswer::Ok;
+        });
+    }
+    void TearDown() override { platform::setMessageBoxHandler(previous); }
+
+    void writeConfig(const QByteArray &text)
+    {
+        QFile file(dataFolder + QStringLiteral("config.ini"));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text);
+    }
+    QByteArray config() const
+    {
+        QFile file(dataFolder + QStringLiteral("config.ini"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    std::unique_ptr<CPanelDlg> makePanel()
+    {
+        CPanelDlg::Environment e;
+        e.installFolder = env.root() + QStringLiteral("/install/");
+        e.dataFolder = dataFolder;
+        e.programPath = env.root() + QStringLiteral("/install/LxBackgroundPanel");
+        e.random = &random;
+        e.pickColor = [this](const QColor &) { return pickedColor; };
+        auto panel = std::make_unique<CPanelDlg>(std::move(e));
+        panel->OnInitDialog();
+        return panel;
+    }
+
+    TempEnvironment env;
+    QString dataFolder;
+    ScriptedRandom random;
+    std::optional<QColor> pickedColor;
+    std::vector<platform::MessageRequest> messages;
+    platform::MessageBoxHandler previous;
+};
+
+TEST_F(PanelWindowTest, StartsWithoutConfigAtTheDefaultsAndTheFailureTexts)
+{
+    QFile::remove(dataFolder + QStringLiteral("config.ini"));
+    auto panel = makePanel();
+    EXPECT_EQ(panel->geometry(), QRect(530, 50, 300, 80));
+    EXPECT_EQ(panel->interval(), 3000);
+    EXPECT_TRUE(panel->vocabulary().failed());
+    EXPECT_EQ(panel->vocabulary().word(), QLatin1String("Cannot open the vocabulary"));
+    EXPECT_EQ(panel->picture().pixel(5, 5), qRgb(0x80, 0x00, 0xff));
+    EXPECT_FALSE(panel->menuInputs().hasActiveRows);
+
+    panel->OnAppExit();
+    const PanelSettings saved = readPanelSettings(dataFolder + QStringLiteral("config.ini"));
+    EXPECT_EQ(saved.normalRect, QRect(530, 50, 300, 80));
+    EXPECT_EQ(saved.waitInterval, 3000);
+}
+
+TEST_F(PanelWindowTest, SwitchWritesTheCountFirstAndAFailedSwitchShowsTheFailureTexts)
+{
+    random.push(0);   // Basic
+    auto panel = makePanel();
+    ASSERT_FALSE(panel->vocabulary().failed());
+    EXPECT_EQ(panel->openVocabulary(), 0);
+    panel->OnCommand(command::Learned);
+    EXPECT_EQ(countActive(dataFolder + QStringLiteral("Voc/Basic.lxdb")), 1);
+
+    panel->OnSelectVocabulary(1);
+    EXPECT_EQ(showCount(dataFolder + QStringLiteral("Voc/Basic.lxdb")), "1");
+    EXPECT_EQ(panel->vocabulary().word(), QLatin1String("go"));
+    EXPECT_EQ(panel->openVocabulary(), 1);
+    EXPECT_TRUE(panel->wordTimerActive());
+    EXPECT_TRUE(messages.empty());
+
+    panel->OnSelectVocabulary(2);   // \Gone has no file
+    EXPECT_EQ(showCount(dataFolder + QStringLiteral("Voc/English/Verbs.lxdb")), "1");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QLatin1String("Error : Cann't load the selected vocabulary!"));
+    EXPECT_EQ(messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_FALSE(QFileInfo::exists(dataFolder + QStringLiteral("Voc/Gone.lxdb")));
+    EXPECT_EQ(panel->vocabulary().word(), QLatin1String("Cannot open the vocabulary"));
+    EXPECT_FALSE(panel->wordTimerActive());
+    EXPECT_EQ(panel->menuInputs().openVocabulary, -1);
+    EXPECT_FALSE(panel->menuInputs().hasActiveRows);
+
+    // Nothing is marked, skipped or counted without a vocabulary.
+    panel->OnCommand(command::ToolNext);
+    panel->OnCommand(command::ToolLearned);
+    panel->OnAppExit();
+    EXPECT_EQ(showCount(dataFolder + QStringLiteral("Voc/English/Verbs.lxdb")), "1");
+}
+
+TEST_F(PanelWindowTest, ColoursAreWrittenAtOnceAndIntervalsAtTheSave)
+{
+    auto panel = makePanel();
+    pickedColor = QColor(0x10, 0x20, 0x30);
+    panel->OnCommand(command::BkColor);
+    EXPECT_TRUE(config().contains("bkColor=3153936")) << config().constData();   // 0x302010
+    EXPECT_EQ(panel->picture().pixel(5, 5), qRgb(0x10, 0x20, 0x30));
+    pickedColor.reset();   // cancelled
+    panel->OnCommand(command::TextColor);
+    EXPECT_FALSE(config().contains("TextColor"));
+
+    panel->OnCommand(command::FirstInterval + 4);
+    EXPECT_EQ(panel->interval(), 5000);
+    EXPECT_FALSE(config().contains("WaitInterval"));
+    panel->OnAppExit();
+    EXPECT_TRUE(config().contains("WaitInterval=5000"));
+}
+
+TEST_F(PanelWindowTest, AutostartFollowsWhatWasWritten)
+{
+    auto panel = makePanel();
+    const QString entry = env.configHome() + QStringLiteral("/autostart/LxBPanel.desktop");
+    EXPECT_FALSE(panel->autoRun());
+    panel->OnCommand(command::AutoRun);
+    EXPECT_TRUE(panel->autoRun());
+    ASSERT_TRUE(QFileInfo::exists(entry));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Exec=" + env.root().toUtf8() + "/install/LxBackgroundPanel"));
+    panel->OnCommand(command::AutoRun);
+    EXPECT_FALSE(panel->autoRun());
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_TRUE(messages.empty());
+
+    // A file where the autostart folder belongs: the entry cannot be written.
+    QDir(env.configHome()).rmdir(QStringLiteral("autostart"));
+    env.writeFile(QStringLiteral("config/autostart"), "in the way");
+    panel->OnCommand(command::AutoRun);
+    EXPECT_FALSE(panel->autoRun());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QLatin1String("The autostart entry could not be written."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelWindowTest, F1OpensTheHelpAndEnterEscAndCloseLeaveThePanelOpen)
+{
+    const QString opener = env.root() + QStringLiteral("/xdg-open");
+    QFile stub(opener);
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n");
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::setDesktopOpenerForTesting(opener);
+
+    auto panel = makePanel();
+    panel->show();
+    QTest::keyClick(panel.get(), Qt::Key_Escape);
+    QTest::keyClick(panel.get(), Qt::Key_Return);
+    EXPECT_FALSE(panel->close());
+    EXPECT_TRUE(panel->isVisible());
+    QTest::keyClick(panel.get(), Qt::Key_F1);
+    QFile log(opener + QStringLiteral(".log"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.exists() && log.size() > 0; }, 5000));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "file://" + env.root().toUtf8() + "/install/help/index.html\n");
+    platform::setDesktopOpenerForTesting({});
+}
+
+TEST_F(PanelWindowTest, AMaximisedPanelKeepsItsNormalRectangle)
+{
+    writeConfig("[BPanel]\nWX=40\nWY=30\nWWidth=320\nWHeight=90\nMAXIMIZED=1\n");
+    auto panel = makePanel();
+    panel->showAtStart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    EXPECT_TRUE(panel->isMaximized());
+    EXPECT_TRUE(panel->menuInputs().maximized);
+    EXPECT_EQ(panel->picture().size(), panel->size()) << "the picture fills the maximised window";
+    panel->OnAppExit();
+    const PanelSettings saved = readPanelSettings(dataFolder + QStringLiteral("config.ini"));
+    EXPECT_EQ(saved.normalRect, QRect(40, 30, 320, 90));
+    EXPECT_TRUE(saved.maximized);
+}
+
+TEST_F(PanelWindowTest, WithoutANotificationAreaThePanelStaysAndSaysWhy)
+{
+    auto panel = makePanel();
+    panel->show();
+    panel->OnCommand(command::HideInTray);
+    EXPECT_FALSE(panel->isHiddenInTray());
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QLatin1String("no notification area")));
+}
+
+} // namespace
