@@ -192,6 +192,8 @@ std::vector<Row> rows()
     return {
         {QStringLiteral("screensaver"), QStringLiteral("Lexamore_Tutor_Screensaver"), {QStringLiteral("/s")},
          saverFixture, {}},
+        // The panel as a later login starts it, over the set-up's samples.
+        {QStringLiteral("panel"), QStringLiteral("LxBackgroundPanel"), {}, [](const Fixture &f) { return f.runSetup(); }, {}},
         {QStringLiteral("configurator"), QStringLiteral("Configurator"), {}, configuratorFixture, {}},
         {QStringLiteral("builder"), QStringLiteral("LxVBuilder"), {QStringLiteral("{data}Voc/Large.lxdb")},
          builderFixture, {}},
