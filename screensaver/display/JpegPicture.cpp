@@ -223,11 +223,13 @@ CheckedPicture checkPictureForScreen(const QString &path, QSize screen)
     return file;
 }
 
-PictureLoad decodeCheckedPicture(const CheckedPicture &file, const QString &path, QSize screen)
+PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize screen)
 {
     if (!file.ok())
         return {QImage(), file.error};
-    return stretchToScreen(decodeBytes(file.bytes, path, screen, Pass::Picture), screen);
+    PictureLoad load = decodeBytes(file.bytes, path, screen, Pass::Picture);
+    file.bytes = QByteArray();   // not kept through the stretching, when memory use peaks
+    return stretchToScreen(std::move(load), screen);
 }
 
 } // namespace saver

@@ -39,6 +39,6 @@ struct CheckedPicture
 CheckedPicture checkPictureForScreen(const QString &path, QSize screen);
 
 // What loadPictureForScreen gives for that file; safe on any thread.
-PictureLoad decodeCheckedPicture(const CheckedPicture &file, const QString &path, QSize screen);
+PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize screen);
 
 } // namespace saver

@@ -48,8 +48,8 @@ std::future<QImage> PictureCycle::startFirst()
             CheckedPicture file = checkPictureForScreen(path, m_screen);
             if (file.ok()) {
                 m_curPicIndex = index;
-                return std::async(std::launch::async, [file = std::move(file), path, screen = m_screen] {
-                    return decodeCheckedPicture(file, path, screen).image;
+                return std::async(std::launch::async, [file = std::move(file), path, screen = m_screen]() mutable {
+                    return decodeCheckedPicture(std::move(file), path, screen).image;
                 });
             }
             m_unloadable[size_t(index)] = true;
