@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -63,29 +62,41 @@ struct Decoder
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
-    std::FILE *file = nullptr;
     QImage image;
     std::vector<JSAMPLE> cmykRow;
 };
 
+// How far decoding goes: the picture itself, or a check at the smallest size
+// and the fastest settings. The check reads every marker and decodes every
+// coefficient as the full decoding does; only the inverse transform and the
+// upsampling, which cannot fail, are cut short.
+enum class Pass { Picture, Check };
+
 // Between setjmp and a longjmp out of libjpeg only this frame and libjpeg's own
 // lie; everything that outlives a failure is in the Decoder.
-bool decode(Decoder &d, QSize minSize)
+bool decode(Decoder &d, const QByteArray &bytes, QSize minSize, Pass pass)
 {
     if (setjmp(d.errors.jump))
         return false;
 
     jpeg_create_decompress(&d.info);
-    jpeg_stdio_src(&d.info, d.file);
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.info, TRUE);
 
     d.info.scale_denom = 8;
-    // Left at 8/8 when even the full size does not cover minSize.
-    for (unsigned num = 1; num <= 8; ++num) {
-        d.info.scale_num = num;
-        jpeg_calc_output_dimensions(&d.info);
-        if (int(d.info.output_width) >= minSize.width() && int(d.info.output_height) >= minSize.height())
-            break;
+    if (pass == Pass::Check) {
+        d.info.scale_num = 1;
+        d.info.dct_method = JDCT_IFAST;
+        d.info.do_fancy_upsampling = FALSE;
+    } else {
+        // Left at 8/8 when even the full size does not cover minSize.
+        for (unsigned num = 1; num <= 8; ++num) {
+            d.info.scale_num = num;
+            jpeg_calc_output_dimensions(&d.info);
+            if (int(d.info.output_width) >= minSize.width() && int(d.info.output_height) >= minSize.height())
+                break;
+        }
     }
 
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
@@ -130,21 +141,33 @@ bool decode(Decoder &d, QSize minSize)
     return true;
 }
 
-} // namespace
-
-PictureLoad decodeJpeg(const QString &path, QSize minSize)
+// Reads the file whole; a missing file, a folder or a read error gives an error.
+CheckedPicture readPictureFile(const QString &path)
 {
-    PictureLoad result;
-    const QFileInfo file(path);
-    if (!file.exists()) {
+    CheckedPicture result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
         result.error = QStringLiteral("%1: no such file").arg(path);
         return result;
     }
-    if (file.isDir()) {
+    if (info.isDir()) {
         result.error = QStringLiteral("%1: is a folder").arg(path);
         return result;
     }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return result;
+    }
+    result.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return result;
+}
 
+PictureLoad decodeBytes(const QByteArray &bytes, const QString &path, QSize minSize, Pass pass)
+{
+    PictureLoad result;
     Decoder d;
     std::memset(&d.info, 0, sizeof d.info);
     d.info.err = jpeg_std_error(&d.errors.base);
@@ -153,14 +176,8 @@ PictureLoad decodeJpeg(const QString &path, QSize minSize)
     d.errors.message[0] = '\0';
     d.errors.truncated = false;
 
-    d.file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!d.file) {
-        result.error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return result;
-    }
-    const bool decoded = decode(d, minSize);
+    const bool decoded = decode(d, bytes, minSize, pass);
     jpeg_destroy_decompress(&d.info);
-    std::fclose(d.file);
 
     if (decoded)
         result.image = std::move(d.image);
@@ -169,14 +186,50 @@ PictureLoad decodeJpeg(const QString &path, QSize minSize)
     return result;
 }
 
+PictureLoad stretchToScreen(PictureLoad load, QSize screen)
+{
+    if (load.ok() && load.image.size() != screen)
+        load.image = load.image.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return load;
+}
+
+} // namespace
+
+PictureLoad decodeJpeg(const QString &path, QSize minSize)
+{
+    const CheckedPicture file = readPictureFile(path);
+    if (!file.ok())
+        return {QImage(), file.error};
+    return decodeBytes(file.bytes, path, minSize, Pass::Picture);
+}
+
 PictureLoad loadPictureForScreen(const QString &path, QSize screen)
 {
     if (screen.isEmpty())
         return {QImage(), QStringLiteral("%1: no screen to fit the picture to").arg(path)};
-    PictureLoad result = decodeJpeg(path, screen);
-    if (result.ok() && result.image.size() != screen)
-        result.image = result.image.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return result;
+    return stretchToScreen(decodeJpeg(path, screen), screen);
+}
+
+CheckedPicture checkPictureForScreen(const QString &path, QSize screen)
+{
+    if (screen.isEmpty())
+        return {QByteArray(), QStringLiteral("%1: no screen to fit the picture to").arg(path)};
+    CheckedPicture file = readPictureFile(path);
+    if (file.ok()) {
+        const PictureLoad check = decodeBytes(file.bytes, path, screen, Pass::Check);
+        if (!check.ok())
+            file = {QByteArray(), check.error};
+    }
+    return file;
+}
+
+PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize screen)
+{
+    if (!file.ok())
+        return {QImage(), file.error};
+    PictureLoad load = decodeBytes(file.bytes, path, screen, Pass::Picture);
+    file.bytes = QByteArray();   // not kept through the stretching, when memory use peaks
+    return stretchToScreen(std::move(load), screen);
 }
 
 } // namespace saver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,5 +24,21 @@ PictureLoad decodeJpeg(const QString &path, QSize minSize);
 // The picture stretched to exactly screen (its proportions not kept). A file
 // that is missing, a folder, not a JPEG or damaged gives no image and an error.
 PictureLoad loadPictureForScreen(const QString &path, QSize screen);
+
+// A picture file read whole and checked for every fault that decoding it can
+// meet, so that its decoding at the screen's size, which takes far longer, can
+// run on another thread and can no longer fail (short of memory).
+struct CheckedPicture
+{
+    QByteArray bytes;   // the file's content; empty when error is set
+    QString error;      // as a PictureLoad's
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Fails exactly where loadPictureForScreen fails, at a fraction of its cost.
+CheckedPicture checkPictureForScreen(const QString &path, QSize screen);
+
+// What loadPictureForScreen gives for that file; safe on any thread.
+PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize screen);
 
 } // namespace saver

@@ -39,6 +39,37 @@ QImage PictureCycle::next()
     return picture;
 }
 
+std::future<QImage> PictureCycle::startFirst()
+{
+    if (!m_names.isEmpty()) {
+        while (anyCandidate(-1)) {
+            const int index = drawOtherThan(-1);
+            const QString path = m_folder + u'/' + m_names.at(index);
+            CheckedPicture file = checkPictureForScreen(path, m_screen);
+            if (file.ok()) {
+                m_curPicIndex = index;
+                return std::async(std::launch::async, [file = std::move(file), path, screen = m_screen]() mutable {
+                    return decodeCheckedPicture(std::move(file), path, screen).image;
+                });
+            }
+            m_unloadable[size_t(index)] = true;
+        }
+        m_curPicIndex = -1;
+    }
+    std::promise<QImage> none;
+    none.set_value(QImage());
+    return none.get_future();
+}
+
+int PictureCycle::drawOtherThan(int other)
+{
+    int index;
+    do
+        index = m_random(int(m_names.size()));
+    while (index == other || m_unloadable[size_t(index)]);
+    return index;
+}
+
 bool PictureCycle::anyCandidate(int other) const
 {
     for (int i = 0; i < int(m_names.size()); ++i) {
@@ -51,11 +82,7 @@ bool PictureCycle::anyCandidate(int other) const
 QImage PictureCycle::loadOtherThan(int other)
 {
     while (anyCandidate(other)) {
-        int index;
-        do
-            index = m_random(int(m_names.size()));
-        while (index == other || m_unloadable[size_t(index)]);
-
+        const int index = drawOtherThan(other);
         const PictureLoad load = loadPictureForScreen(m_folder + u'/' + m_names.at(index), m_screen);
         if (load.ok()) {
             m_curPicIndex = index;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <vector>
 
 // The background pictures of a run: one drawn at random at the start, and
@@ -28,6 +29,11 @@ public:
     // The first picture, stretched to the screen; null when no picture loads.
     QImage first();
 
+    // first() with the same draws, skips and CurPicIndex, except that the
+    // long part of the work, decoding and stretching a picture already read
+    // and checked, is left running beside the caller: the future yields it.
+    std::future<QImage> startFirst();
+
     // Counts one more word. When the current picture has been shown for its
     // words, the next one: another picture drawn at random, or null when the
     // current one stays (no other picture loads).
@@ -39,6 +45,8 @@ public:
 private:
     // Draws until a picture other than `other` loads; -1 and null when none does.
     QImage loadOtherThan(int other);
+    // A draw among the pictures that may still load, other than `other`.
+    int drawOtherThan(int other);
     bool anyCandidate(int other) const;
 
     QString m_folder;

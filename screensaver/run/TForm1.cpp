@@ -101,8 +101,13 @@ void TForm1::FormCreate()
 
     m_cycle = std::make_unique<WordCycle>(m_settings, screen.size(), startPoint, m_ticks, systemRandomPick,
                                           &createStoreSpeechEnumerator);
-    m_cycle->image().setChangeHandler([this](const QRect &rect) { update(rect); });
-    m_cycle->FormCreate();
+    m_cycle->image().setChangeHandler([this](const QRect &rect) {
+        if (!m_painting)
+            update(rect);
+    });
+    // The first picture is decoded while the rest of the set-up runs and the
+    // window is shown; the first paint waits for it.
+    m_cycle->FormCreate(WordCycle::FirstPicture::Later);
     m_setUpDone = true;
 }
 
@@ -150,6 +155,12 @@ void TForm1::paintEvent(QPaintEvent *event)
     if (!m_cycle)
         return;
     LayeredImage &image = m_cycle->image();
+    m_painting = true;
+    const bool pictureCame = m_cycle->awaitPicture();
+    m_painting = false;
+    // The first paint covers the whole window; should it not, the rest follows.
+    if (pictureCame && !event->region().contains(rect()))
+        update();
     // Straight into the window's surface where possible: no screen-sized frame
     // is made, filled and copied before the first picture can be shown. Every
     // change asked for the repaint of its area, so the event's region holds them.

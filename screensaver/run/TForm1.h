@@ -64,6 +64,7 @@ private:
     bool m_closeRequested = false;
     bool m_closing = false;
     bool m_inDialog = false;
+    bool m_painting = false;
 };
 
 } // namespace saver

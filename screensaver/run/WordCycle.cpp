@@ -31,18 +31,30 @@ WordCycle::WordCycle(SaverSettings &settings, QSize screen, QPoint startPoint, T
 {
 }
 
-void WordCycle::FormCreate()
+void WordCycle::FormCreate(FirstPicture firstPicture)
 {
     m_vocabulary.open(m_settings.VocabularyPath);
     m_image.setColor(platform::colorFromWin(m_settings.Scheme.ScreenColor));
     if (m_settings.ShowPict) {
         m_pictures.emplace(m_settings.PathToPic, m_settings.PictureList, m_settings.ChangePictAfter,
                            m_settings.PictCounter, m_screen, m_random);
-        m_image.setPicture(m_pictures->first());
+        // Which picture shows, and every draw that takes, is settled here;
+        // only its decoding runs on.
+        m_firstPicture = m_pictures->startFirst();
     }
     m_animation.setWaitInterval(m_settings.WaitInterval);
     m_speech.InitSpeech();
     m_animation.start();
+    if (firstPicture == FirstPicture::Wait)
+        awaitPicture();
+}
+
+bool WordCycle::awaitPicture()
+{
+    if (!m_firstPicture.valid())
+        return false;
+    m_image.setPicture(m_firstPicture.get());
+    return true;
 }
 
 void WordCycle::NextWord()
@@ -53,8 +65,10 @@ void WordCycle::NextWord()
     }
     if (m_pictures) {
         const QImage picture = m_pictures->next();
-        if (!picture.isNull())
+        if (!picture.isNull()) {
+            awaitPicture();   // the first one, had it not come yet, must not cover this one later
             m_image.setPicture(picture);
+        }
     }
     m_vocabulary.drawPair();
     // Only the word is spoken, never the translation.
@@ -118,6 +132,7 @@ void WordCycle::FormClose()
         return;
     m_closed = true;
     m_animation.stop();
+    m_firstPicture = {};
     m_vocabulary.close();
     // A failed write is not reported: the saver is on its way out.
     store::writeSayText(m_settings.configFile(), m_speech.SayText());

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <future>
 #include <optional>
 
 // Everything of a saver run but its window: the vocabulary, the pictures, the
@@ -28,8 +29,15 @@ public:
               SaverSpeech::CreateEnumerator createSpeech);
 
     // The set-up from the vocabulary on: the file and its pairs, the screen
-    // colour and the first picture, speech, and the first pair entering.
-    void FormCreate();
+    // colour and the first picture, speech, and the first pair entering. The
+    // first picture is decoded beside the rest; with FirstPicture::Later it
+    // may still be on its way when this returns, and awaitPicture() puts it
+    // into image(). Before that image() shows the screen colour.
+    enum class FirstPicture { Wait, Later };
+    void FormCreate(FirstPicture firstPicture = FirstPicture::Wait);
+    // Waits for the first picture, if it is still to come, and puts it into
+    // image(); true when it did so now.
+    bool awaitPicture();
 
     // One tick of the animation's clock.
     void TimerFirstTTimer() { m_animation.TimerFirstTTimer(); }
@@ -73,6 +81,7 @@ private:
     SaverVocabulary m_vocabulary;
     SaverSpeech m_speech;
     std::optional<PictureCycle> m_pictures;
+    std::future<QImage> m_firstPicture;
     WordAnimation m_animation;
     bool m_closed = false;
 };

@@ -77,6 +77,46 @@ TEST_F(JpegPictureTest, PicturesThatCannotBeLoadedFailCleanly)
     EXPECT_TRUE(loadPictureForScreen(path(QStringLiteral("good.jpg")), {1024, 768}).ok());
 }
 
+// The check that lets the decoding run on another thread must fail on exactly
+// the files whose load fails, however the data is damaged.
+TEST_F(JpegPictureTest, TheCheckFailsExactlyWhereTheLoadFails)
+{
+    const QByteArray whole = readAll(writePicture(QStringLiteral("good.jpg"), {640, 480}));
+    auto flipped = [&](qsizetype from, qsizetype count) {
+        QByteArray bytes = whole;
+        for (qsizetype i = from; i < from + count && i < bytes.size(); ++i)
+            bytes[i] = char(bytes[i] ^ 0x3c);
+        return bytes;
+    };
+    const struct { const char *name; QByteArray bytes; } rows[] = {
+        {"whole", whole},
+        {"header only", whole.left(300)},
+        {"cut at a third", whole.left(whole.size() / 3)},
+        {"cut near the end", whole.left(whole.size() - 40)},
+        {"end marker missing", whole.left(whole.size() - 2)},
+        {"data garbled in the middle", flipped(whole.size() / 2, 64)},
+        {"tables garbled", flipped(20, 200)},
+        {"trailing bytes", whole + QByteArray("trailing", 8)},
+    };
+    const QSize screens[] = {{1024, 768}, {320, 240}, {100, 60}};
+    for (const auto &row : rows) {
+        const QString file = write(QStringLiteral("picture.jpg"), row.bytes);
+        for (const QSize screen : screens) {
+            SCOPED_TRACE(std::string(row.name) + " for " + std::to_string(screen.width()));
+            const PictureLoad load = loadPictureForScreen(file, screen);
+            const CheckedPicture checked = checkPictureForScreen(file, screen);
+            ASSERT_EQ(checked.ok(), load.ok()) << load.error.toStdString() << " / " << checked.error.toStdString();
+            if (!load.ok())
+                continue;
+            const PictureLoad decoded = decodeCheckedPicture(checked, file, screen);
+            ASSERT_TRUE(decoded.ok());
+            EXPECT_EQ(decoded.image, load.image);
+        }
+    }
+    EXPECT_FALSE(checkPictureForScreen(path(QStringLiteral("gone.jpg")), {1024, 768}).ok());
+    EXPECT_FALSE(checkPictureForScreen(path(QStringLiteral("good.jpg")), {}).ok());
+}
+
 // libjpeg decodes at the smallest eighth that still covers the screen, and
 // the load stretches that to the screen exactly.
 TEST_F(JpegPictureTest, DecodesAtTheSmallestCoveringScaleThenFitsTheScreen)

@@ -114,3 +114,45 @@ TEST_F(PictureCycleTest, NoLoadablePictureLeavesTheScreenColour)
     EXPECT_EQ(pictures.CurPicIndex(), -1);
     EXPECT_TRUE(pictures.next().isNull());
 }
+
+// The first picture decoded beside the set-up takes the same draws, skips the
+// same files and shows the same picture as the one loaded in place.
+TEST_F(PictureCycleTest, TheFirstPictureStartedBesideMatchesTheOneLoadedInPlace)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("folder.jpg"));
+    picture(QStringLiteral("cut.jpg"), Qt::red);
+    damage(QStringLiteral("cut.jpg"));
+    picture(QStringLiteral("good.jpg"), Qt::blue);
+    const QStringList names = {QStringLiteral("cut.jpg"), QStringLiteral("folder.jpg"), QStringLiteral("gone.jpg"),
+                               QStringLiteral("good.jpg")};
+    const struct { const char *name; std::deque<int> draws; int index; bool allBadTried; } rows[] = {
+        {"every bad one first", {0, 1, 2, 3}, 3, true},
+        {"the good one at once", {3}, 3, false},
+        {"a bad one drawn again is drawn past", {2, 2, 0, 3}, 3, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        draws = row.draws;
+        PictureCycle inPlace = cycle(names, 1);
+        const QImage expected = inPlace.first();
+        const std::deque<int> left = draws;
+
+        draws = row.draws;
+        PictureCycle beside = cycle(names, 1);
+        std::future<QImage> picture = beside.startFirst();
+        EXPECT_EQ(draws, left) << "every draw is made before startFirst returns";
+        EXPECT_EQ(beside.CurPicIndex(), row.index);
+        EXPECT_EQ(picture.get(), expected);
+        if (row.allBadTried) {
+            // The skipped files stay skipped: the change has nothing else to take.
+            EXPECT_TRUE(beside.next().isNull());
+            EXPECT_EQ(beside.CurPicIndex(), row.index);
+        }
+    }
+
+    draws = {0, 1, 2};
+    PictureCycle none = cycle({QStringLiteral("cut.jpg"), QStringLiteral("folder.jpg"), QStringLiteral("gone.jpg")}, 1);
+    EXPECT_TRUE(none.startFirst().get().isNull());
+    EXPECT_EQ(none.CurPicIndex(), -1);
+    EXPECT_TRUE(draws.empty());
+}
