@@ -1,11 +1,11 @@
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,48 +13,19 @@
 #include <QUrl>
 #include <QThread>
 
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
-#include <memory>
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QByteArray xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput().trimmed();
-}
+using x11test::waitFor;
+using x11test::xdotool;
 
 // The visible window whose title is exactly title; empty when there is none yet.
 QByteArray windowNamed(const QString &title)
 {
-    // xdotool takes an extended POSIX expression.
-    QString pattern;
-    for (const QChar c : title) {
-        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    const QByteArray ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QLatin1Char('^') + pattern + QLatin1Char('$')});
-    return ids.split('\n').value(0);
+    return x11test::visibleWindows(x11test::exactName(title)).value(0);
 }
 
 QByteArray waitForWindow(const QString &title, int timeoutMs = 10000)
@@ -62,7 +33,8 @@ QByteArray waitForWindow(const QString &title, int timeoutMs = 10000)
     QByteArray id;
     waitFor([&] { return !(id = windowNamed(title)).isEmpty(); }, timeoutMs);
     if (!id.isEmpty()) {
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(id)});
+        x11test::xdotoolOutput({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(id)},
+                               10000);
         QThread::msleep(150);   // the window settles after it takes the focus
     }
     return id;
@@ -85,25 +57,9 @@ void type(const QString &text)
 // The root window's pixels, saved beside the test for a look.
 QImage screenshot(const QString &name)
 {
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const int width = screen->width_in_pixels;
-    const int height = screen->height_in_pixels;
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, quint16(width),
-                                          quint16(height), ~0u),
-                            nullptr),
-        &std::free);
-    QImage image;
-    if (reply && reply->depth == 24) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        const uchar *data = xcb_get_image_data(reply.get());
-        for (int y = 0; y < height; ++y)
-            memcpy(image.scanLine(y), data + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+    const QImage image = x11test::grabScreen();
+    if (!image.isNull())
         image.save(QDir::current().filePath(name));
-    }
-    xcb_disconnect(connection);
     return image;
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,6 @@ const QPoint PageOrigin(7 + 2, 7 + 26);
 // The About tab, as the tab row is laid out in the test's fonts.
 const QPoint AboutTab(278, 19);
 
-QString screenshotFolder()
-{
-    const QString folder = QStringLiteral(LEXAMORE_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    return folder + u'/';
-}
 
 class ConfiguratorWindowTest : public ::testing::Test
 {
@@ -98,7 +93,7 @@ protected:
         // No window manager gives it the focus, so shortcuts would not reach it.
         xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(window)});
         QThread::msleep(400);   // painted
-        return windowGeometry(window);
+        return windowGeometry(window.toULongLong());
     }
 
     QByteArray fileBytes(const QString &name) const
@@ -109,7 +104,8 @@ protected:
 
     void shot(const QRect &client, const QString &name) const
     {
-        grabScreen().copy(client).save(screenshotFolder() + name);
+        grabScreen().copy(client).save(
+            x11test::screenshotPath(QStringLiteral(LEXAMORE_SCREENSHOT_DIR), name));
     }
 
     TempEnvironment env;

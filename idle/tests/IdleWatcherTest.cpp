@@ -1,7 +1,7 @@
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/x11/X11TestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,23 +17,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 
 namespace {
 
-constexpr char SaverTitle[] = "Lexamore Tutor Screen Saver";
+using x11test::waitFor;
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+constexpr char SaverTitle[] = "Lexamore Tutor Screen Saver";
 
 bool run(const QString &program, const QStringList &arguments)
 {
@@ -42,12 +32,7 @@ bool run(const QString &program, const QStringList &arguments)
 
 bool saverShown()
 {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                  QLatin1String(SaverTitle)});
-    search.waitForFinished(5000);
-    return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
+    return !x11test::visibleWindows(QLatin1String(SaverTitle)).isEmpty();
 }
 
 // Whether the X server's own screen saver (a blank screen on real displays)

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "tests/x11/X11TestSupport.h"
+
 #include <QImage>
 #include <QRgb>
 #include <QStringList>
 
-#include <functional>
-
 namespace panel::test {
 
-// The root window's pixels as the server holds them.
-QImage grabScreen();
-bool near(QRgb pixel, QRgb expected, int tolerance = 24);
-bool waitFor(const std::function<bool()> &done, int timeoutMs);
-bool xdotool(const QStringList &arguments);
-QByteArray xdotoolOutput(const QStringList &arguments);
+using x11test::grabScreen;
+using x11test::near;
+using x11test::waitFor;
+using x11test::xdotool;
+using x11test::xdotoolOutput;
+
 // Keys one after the other, with time for menus to open.
 void keys(const QStringList &names);
 // Pixels of the colour inside the rectangle.

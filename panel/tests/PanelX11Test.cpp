@@ -30,8 +30,8 @@ const char StubScript[] = "#!/bin/sh\n"
 // Screenshots are kept beside the test for a person to look at.
 QString screenshot(const char *name)
 {
-    QDir().mkpath(QStringLiteral("screenshots"));
-    return QStringLiteral("screenshots/panel-%1.png").arg(QLatin1String(name));
+    return x11test::screenshotPath(QStringLiteral("screenshots"),
+                                   QStringLiteral("panel-%1.png").arg(QLatin1String(name)));
 }
 
 class PanelX11Test : public ::testing::Test

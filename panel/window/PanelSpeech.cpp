@@ -41,10 +41,10 @@ private:
 
 int panelVoicePosition(const QStringList &modeNames, const QString &curVoice)
 {
-    if (curVoice.isEmpty() || modeNames.isEmpty())
+    // No voice chosen yet: the panel stays silent rather than take the last one.
+    if (curVoice.isEmpty())
         return -1;
-    const int exact = int(modeNames.indexOf(curVoice));
-    return exact >= 0 ? exact : int(modeNames.size()) - 1;
+    return store::voicePositionExactOrLast(modeNames, curVoice);
 }
 
 PanelSpeech::PanelSpeech(QString curVoice, CreateEnumerator createEnumerator)

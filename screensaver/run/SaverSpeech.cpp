@@ -93,13 +93,9 @@ void SaverSpeech::InitSpeech()
     if (!m_enumerator)
         return;   // no engine: speech stays off for the rest of the run
 
-    // The first mode of exactly that name; without one, the last mode listed.
-    const QStringList names = m_enumerator->modeNames();
-    qsizetype position = names.indexOf(m_curVoice);
-    if (position < 0)
-        position = names.size() - 1;
+    const int position = store::voicePositionExactOrLast(m_enumerator->modeNames(), m_curVoice);
     if (position >= 0)
-        m_engine = m_enumerator->select(int(position));
+        m_engine = m_enumerator->select(position);
 
     // On even when the voice could not be selected: F4 then switches nothing audible.
     m_state = SetUp;

@@ -1,6 +1,7 @@
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/jpeg/TestJpeg.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include "platform/MessageBox.h"
 #include "store/vocabulary/CommaText.h"
@@ -9,118 +10,33 @@
 #include "store/vocabulary/VocabularyFile.h"
 #include "store/vocabulary/tests/HelperProcess.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QThread>
-
-#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <memory>
 
 namespace {
 
+using x11test::grabScreen;
+using x11test::near;
+using x11test::rootWindow;
+using x11test::waitFor;
+using x11test::windowTitle;
+using x11test::xdotool;
+using x11test::xdotoolOutput;
+
 const QSize Screen(1920, 1080);   // the Xvfb screen of the X tests
-
-// The root window's pixels as the server holds them.
-QImage grabScreen()
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const int width = screen->width_in_pixels;
-    const int height = screen->height_in_pixels;
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
-                                          quint16(width), quint16(height), ~0u),
-                            nullptr),
-        &std::free);
-    QImage image;
-    if (reply && reply->depth == 24) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        const uchar *data = xcb_get_image_data(reply.get());
-        for (int y = 0; y < height; ++y)
-            memcpy(image.scanLine(y), data + size_t(y) * size_t(width) * 4, size_t(width) * 4);
-    }
-    xcb_disconnect(connection);
-    return image;
-}
-
-bool near(QRgb pixel, QRgb expected, int tolerance = 24)
-{
-    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance
-        && std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance
-        && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
-}
 
 // For a short word at 60 points the boxes are about 160 pixels high, with a
 // margin of 90 pixels left of the text.
 QPoint wordBoxMargin()
 {
     return {790, 150};
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(40);
-    }
-    return true;
-}
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-QByteArray xdotoolOutput(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(5000);
-    return process.readAllStandardOutput().trimmed();
-}
-
-// The title window managers show: _NET_WM_NAME, in UTF-8.
-QString windowTitle(quint32 window)
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const auto atom = [connection](const char *name) {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(strlen(name)), name), nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    const xcb_atom_t netWmName = atom("_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom("UTF8_STRING");
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 1024), nullptr),
-        &std::free);
-    QString title;
-    if (reply)
-        title = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                                  xcb_get_property_value_length(reply.get()));
-    xcb_disconnect(connection);
-    return title;
-}
-
-quint32 rootWindow()
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const quint32 root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_disconnect(connection);
-    return root;
 }
 
 class SaverWindowTest : public ::testing::Test

@@ -222,6 +222,12 @@ SpeechSetup defaultSpeechSetup()
     return setup;
 }
 
+int voicePositionExactOrLast(const QStringList &modeNames, const QString &curVoice)
+{
+    const qsizetype exact = modeNames.indexOf(curVoice);
+    return int(exact >= 0 ? exact : modeNames.size() - 1);
+}
+
 QByteArray taggedTextToSsml(const QString &tagged)
 {
     static const QRegularExpression pause(QStringLiteral("\\\\pau=([0-9]{1,9})\\\\"),

@@ -136,4 +136,8 @@ private:
 // becomes a break of N ms, every other character is escaped.
 QByteArray taggedTextToSsml(const QString &tagged);
 
+// The voice the programs speak with: the first mode named exactly curVoice
+// (case counts), else the last mode listed; -1 when none is listed.
+int voicePositionExactOrLast(const QStringList &modeNames, const QString &curVoice);
+
 } // namespace store

@@ -3,32 +3,16 @@
 #include "tests/support/ProcessRunner.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace wizardtest {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(40);
-    }
-    return true;
-}
 
 QString copyBuiltProgram(const QString &name, const QString &folder)
 {
@@ -74,77 +58,16 @@ QStringList stubStarts(const QString &log, int expected, int waitMs)
     return names;
 }
 
-QImage grabScreen()
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const int width = screen->width_in_pixels;
-    const int height = screen->height_in_pixels;
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
-                                          quint16(width), quint16(height), ~0u),
-                            nullptr),
-        &std::free);
-    QImage image;
-    if (reply && reply->depth == 24) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        const uchar *data = xcb_get_image_data(reply.get());
-        for (int y = 0; y < height; ++y)
-            memcpy(image.scanLine(y), data + size_t(y) * size_t(width) * 4, size_t(width) * 4);
-    }
-    xcb_disconnect(connection);
-    return image;
-}
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-QByteArray xdotoolOutput(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(5000);
-    return process.readAllStandardOutput().trimmed();
-}
-
 quint64 waitForWindow(const QString &namePattern, int timeoutMs)
 {
     quint64 window = 0;
     waitFor(
         [&] {
-            const QByteArray found =
-                xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               namePattern});
-            window = found.split('\n').constFirst().toULongLong();
+            window = x11test::visibleWindows(namePattern).value(0).toULongLong();
             return window != 0;
         },
         timeoutMs);
     return window;
-}
-
-QRect windowGeometry(quint64 window)
-{
-    const QByteArray shell = xdotoolOutput(
-        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
-    QRect rect;
-    for (const QByteArray &line : shell.split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() != 2)
-            continue;
-        const int value = pair[1].toInt();
-        if (pair[0] == "X")
-            rect.moveLeft(value);
-        else if (pair[0] == "Y")
-            rect.moveTop(value);
-        else if (pair[0] == "WIDTH")
-            rect.setWidth(value);
-        else if (pair[0] == "HEIGHT")
-            rect.setHeight(value);
-    }
-    return rect;
 }
 
 bool keys(quint64 window, const QStringList &keys)
@@ -161,16 +84,6 @@ bool clickAt(QPoint screenPoint)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
-namespace {
-
-bool isColour(QRgb pixel, int r, int g, int b, int tolerance)
-{
-    return std::abs(qRed(pixel) - r) <= tolerance && std::abs(qGreen(pixel) - g) <= tolerance
-        && std::abs(qBlue(pixel) - b) <= tolerance;
-}
-
-} // namespace
-
 // A box is a run of the outline's grey across its top edge with the same run
 // eleven rows below it. The colours are matched loosely: the style draws a
 // selected row's picture slightly tinted.
@@ -178,7 +91,7 @@ QList<CheckPictureSeen> findCheckPictures(const QImage &shot)
 {
     const auto outlineRun = [&shot](int x, int y) {
         int length = 0;
-        while (x + length < shot.width() && isColour(shot.pixel(x + length, y), 134, 134, 134, 14))
+        while (x + length < shot.width() && x11test::near(shot.pixel(x + length, y), qRgb(134, 134, 134), 14))
             ++length;
         return length;
     };
@@ -199,8 +112,8 @@ QList<CheckPictureSeen> findCheckPictures(const QImage &shot)
             int light = 0;
             for (int iy = inside.top(); iy <= inside.bottom(); ++iy) {
                 for (int ix = inside.left(); ix <= inside.right(); ++ix) {
-                    black += isColour(shot.pixel(ix, iy), 0, 0, 0, 40) ? 1 : 0;
-                    light += isColour(shot.pixel(ix, iy), 192, 192, 192, 16) ? 1 : 0;
+                    black += x11test::near(shot.pixel(ix, iy), qRgb(0, 0, 0), 40) ? 1 : 0;
+                    light += x11test::near(shot.pixel(ix, iy), qRgb(192, 192, 192), 16) ? 1 : 0;
                 }
             }
             found.append({inside.center(), black >= 4 ? 1 : light >= 4 ? 2 : 0});
@@ -220,9 +133,8 @@ QList<CheckPictureSeen> findCheckPictures(const QImage &shot)
 QImage saveWindowShot(quint64 window, const QString &name)
 {
     const QImage shot = grabScreen().copy(windowGeometry(window));
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    shot.save(folder + u'/' + name + QStringLiteral(".png"));
+    shot.save(x11test::screenshotPath(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"),
+                                      name + QStringLiteral(".png")));
     return shot;
 }
 

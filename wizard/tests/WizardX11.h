@@ -1,12 +1,11 @@
 #pragma once
 
+#include "tests/x11/X11TestSupport.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // What the tests of the real wizard under Xvfb share: an install folder with a
 // copy of the built program and stub programs that record their starts, the
@@ -15,7 +14,11 @@ namespace wizardtest {
 
 inline constexpr char WizardTitle[] = "Configuration Wizard for Lexamore Tutor Screensaver";
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs);
+using x11test::grabScreen;
+using x11test::waitFor;
+using x11test::windowGeometry;
+using x11test::xdotool;
+using x11test::xdotoolOutput;
 
 // Copies a built program (by name) into the folder; returns its new path.
 QString copyBuiltProgram(const QString &name, const QString &folder);
@@ -26,14 +29,9 @@ void writeStub(const QString &path, const QString &log);
 // time is up; every stub that ran is ended.
 QStringList stubStarts(const QString &log, int expected, int waitMs);
 
-QImage grabScreen();
-bool xdotool(const QStringList &arguments);
-QByteArray xdotoolOutput(const QStringList &arguments);
-
 // The first visible window whose name matches the pattern, 0 when none shows
 // up in time.
 quint64 waitForWindow(const QString &namePattern, int timeoutMs = 10000);
-QRect windowGeometry(quint64 window);
 // Gives the window the input focus, then sends the keys.
 bool keys(quint64 window, const QStringList &keys);
 bool clickAt(QPoint screenPoint);

@@ -160,6 +160,34 @@ TEST(SpeechMarkup, TaggedTextToSsml)
     }
 }
 
+TEST(SpeechVoiceRule, ExactNameElseTheLastVoice)
+{
+    struct Row
+    {
+        QStringList modeNames;
+        QString curVoice;
+        int position;
+    };
+    const QStringList voices = {QStringLiteral("English"), QStringLiteral("german"),
+                                QStringLiteral("English (variant)"), QStringLiteral("English")};
+    const Row rows[] = {
+        {voices, QStringLiteral("English"), 0},             // the first of that name
+        {voices, QStringLiteral("german"), 1},
+        {voices, QStringLiteral("German"), 3},              // case counts
+        {voices, QStringLiteral("English (var"), 3},        // the whole name, not a part
+        {voices, QStringLiteral("English (variant) "), 3},
+        {voices, QString(), 3},
+        {{QStringLiteral("Français"), QStringLiteral("Ελληνικά")}, QStringLiteral("Français"), 0},
+        {{QStringLiteral("only")}, QStringLiteral("other"), 0},
+        {{}, QStringLiteral("English"), -1},
+        {{}, QString(), -1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.curVoice.toStdString());
+        EXPECT_EQ(voicePositionExactOrLast(row.modeNames, row.curVoice), row.position);
+    }
+}
+
 TEST_F(Speech, SpeakingQueuesAndAudioResetDropsTheQueue)
 {
     const qint64 one = samplesOf([&] { engine->speak(LongText); });

@@ -1,0 +1,147 @@
+#include "tests/x11/X11TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace x11test {
+
+QImage grabScreen()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                          quint16(width), quint16(height), ~0u),
+                            nullptr),
+        &std::free);
+    QImage image;
+    if (reply && reply->depth == 24) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        const uchar *data = xcb_get_image_data(reply.get());
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), data + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+    }
+    xcb_disconnect(connection);
+    return image;
+}
+
+bool near(QRgb pixel, QRgb expected, int tolerance)
+{
+    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance
+        && std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(40);
+    }
+    return true;
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+QByteArray xdotoolOutput(const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(timeoutMs);
+    return process.readAllStandardOutput().trimmed();
+}
+
+quint32 rootWindow()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const quint32 root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_disconnect(connection);
+    return root;
+}
+
+QString windowTitle(quint32 window)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const auto atom = [connection](const char *name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t netWmName = atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 1024), nullptr),
+        &std::free);
+    QString title;
+    if (reply)
+        title = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                  xcb_get_property_value_length(reply.get()));
+    xcb_disconnect(connection);
+    return title;
+}
+
+QString exactName(const QString &title)
+{
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('$');
+}
+
+QByteArrayList visibleWindows(const QString &namePattern)
+{
+    const QByteArray ids = xdotoolOutput(
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern});
+    return ids.isEmpty() ? QByteArrayList() : ids.split('\n');
+}
+
+QRect windowGeometry(quint64 window)
+{
+    const QByteArray shell =
+        xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QByteArray &line : shell.split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() != 2)
+            continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X")
+            x = value;
+        else if (pair[0] == "Y")
+            y = value;
+        else if (pair[0] == "WIDTH")
+            width = value;
+        else if (pair[0] == "HEIGHT")
+            height = value;
+    }
+    return {x, y, width, height};
+}
+
+QString screenshotPath(const QString &folder, const QString &fileName)
+{
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(fileName);
+}
+
+} // namespace x11test

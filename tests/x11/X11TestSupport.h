@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the tests of the real programs under Xvfb share: the screen's pixels,
+// polling, xdotool and the windows it finds.
+namespace x11test {
+
+// The root window's pixels as the server holds them; null when the server
+// gives no 24-bit picture.
+QImage grabScreen();
+// Each channel within the tolerance.
+bool near(QRgb pixel, QRgb expected, int tolerance = 24);
+// Polls until done() holds; false when the time is up first.
+bool waitFor(const std::function<bool()> &done, int timeoutMs);
+
+// Runs xdotool; true when it succeeded.
+bool xdotool(const QStringList &arguments);
+// Runs xdotool and returns what it printed, trimmed.
+QByteArray xdotoolOutput(const QStringList &arguments, int timeoutMs = 5000);
+
+quint32 rootWindow();
+// The title window managers show: _NET_WM_NAME, in UTF-8.
+QString windowTitle(quint32 window);
+// An xdotool name pattern (an extended POSIX expression) matching exactly title.
+QString exactName(const QString &title);
+// The ids of the visible windows whose name matches the pattern.
+QByteArrayList visibleWindows(const QString &namePattern);
+// The window's client area on the screen.
+QRect windowGeometry(quint64 window);
+
+// The path of a screenshot in the folder, made if missing.
+QString screenshotPath(const QString &folder, const QString &fileName);
+
+} // namespace x11test
