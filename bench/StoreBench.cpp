@@ -6,6 +6,7 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "bench/support/FastestRepetition.h"
 
 #include <QTemporaryDir>
 
@@ -139,22 +140,17 @@ void ReadThroughGetTable(benchmark::State &state)
     sqlite3_close(db);
 }
 
-double fastest(const std::vector<double> &times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
 // Repetitions are interleaved at random (see main) and each comparison takes
 // the fastest repetition of either side: on a shared machine that is the run
 // least disturbed by others.
 void writes(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9)->ComputeStatistics("min", fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9)->ComputeStatistics("min", bench::fastest);
 }
 
 void reads(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15)->ComputeStatistics("min", fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15)->ComputeStatistics("min", bench::fastest);
 }
 
 BENCHMARK(WriteThroughStore)->Apply(writes);
@@ -162,22 +158,6 @@ BENCHMARK(WriteThroughSqliteExec)->Apply(writes);
 BENCHMARK(ReadThroughTSQLite)->Apply(reads);
 BENCHMARK(ReadThroughGetTable)->Apply(reads);
 
-// Keeps the fastest repetition of each benchmark while the console shows everything.
-class FastestReporter : public benchmark::ConsoleReporter
-{
-public:
-    FastestReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                fastestTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> fastestTimes;
-};
 
 } // namespace
 
@@ -189,7 +169,7 @@ int main(int argc, char **argv)
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     setup();
-    FastestReporter reporter;
+    bench::FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     store::ReleaseSqliteStore();
     const auto ratio = [&](const char *name, const char *ours, const char *theirs) {

@@ -15,6 +15,7 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "bench/support/FastestRepetition.h"
 
 #include <QApplication>
 #include <QFile>
@@ -179,17 +180,12 @@ void ReadAndSplitText(benchmark::State &state)
     }
 }
 
-double fastest(const std::vector<double> &times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
 // Repetitions are interleaved at random (see main) and each comparison takes
 // the fastest repetition of either side: on a shared machine that is the run
 // least disturbed by others.
 void runs(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7)->ComputeStatistics("min", fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7)->ComputeStatistics("min", bench::fastest);
 }
 
 BENCHMARK(OpenIntoGrid)->Apply(runs);
@@ -200,21 +196,6 @@ BENCHMARK(ImportIntoGrid)->Apply(runs);
 BENCHMARK(ImportWithoutMemo)->Apply(runs);
 BENCHMARK(ReadAndSplitText)->Apply(runs);
 
-class FastestReporter : public benchmark::ConsoleReporter
-{
-public:
-    FastestReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                fastestTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> fastestTimes;
-};
 
 } // namespace
 
@@ -229,7 +210,7 @@ int main(int argc, char **argv)
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     setup();
-    FastestReporter reporter;
+    bench::FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ms = [&](const char *name) {
         const auto found = reporter.fastestTimes.find(name);
