@@ -40,12 +40,35 @@ QByteArray waitForWindow(const QString &title, int timeoutMs = 10000)
     return id;
 }
 
+// The window again once the dialog in front of it has closed. Focused while
+// the dialog still shows, the window may take none of its shortcuts afterwards.
+QByteArray backTo(const QString &title, const QString &dialog)
+{
+    if (!waitFor([&] { return windowNamed(dialog).isEmpty(); }, 5000))
+        return {};
+    return waitForWindow(title);
+}
+
 void keys(const QStringList &sequence)
 {
     for (const QString &key : sequence) {
         xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
         QThread::msleep(60);
     }
+}
+
+// Opens a menu by its accelerator and waits until its popup shows, so that the
+// keys after it reach the menu and not the grid below (sent at once, they
+// overtook the popup on a loaded machine). A lost accelerator is sent again.
+bool openMenu(const QString &accelerator)
+{
+    waitFor([] { return !x11test::popupShown(); }, 2000);   // the last menu may still be closing
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        keys({accelerator});
+        if (waitFor(x11test::popupShown, 3000))
+            return true;
+    }
+    return false;
 }
 
 void type(const QString &text)
@@ -162,14 +185,15 @@ TEST_F(BuilderProgramTest, FailedSaveOnCloseKeepsTheWindowAndItsWords)
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QDir().mkdir(file));
 
-    keys({"alt+f", "x"});   // E&xit
+    ASSERT_TRUE(openMenu(QStringLiteral("alt+f")));
+    keys({"x"});   // E&xit
     ASSERT_FALSE(waitForWindow(QStringLiteral("Confirm")).isEmpty());
     keys({"y"});
     ASSERT_FALSE(waitForWindow(QStringLiteral("Warning")).isEmpty());
     screenshot(QStringLiteral("builder-failed-save.png"));
     keys({"Return"});
     EXPECT_FALSE(builder.waitForFinished(1000)) << "the builder closed and lost the vocabulary";
-    ASSERT_FALSE(waitForWindow(QStringLiteral("words.lxdb") + Title).isEmpty());
+    ASSERT_FALSE(backTo(QStringLiteral("words.lxdb") + Title, QStringLiteral("Warning")).isEmpty());
 
     // Once the place can be written again, the kept words are saved.
     ASSERT_TRUE(QDir().rmdir(file));
@@ -188,10 +212,7 @@ TEST_F(BuilderProgramTest, MissingPathOnTheCommandLineSaysSoAndCreatesNothing)
     EXPECT_FALSE(QFile::exists(missing));
 }
 
-// Off for now: on the test machine the File menu's Alt accelerator sent by
-// xdotool stopped reaching the builder under Xvfb, so the dialogs these two
-// drive never open; the import and export themselves are covered headless.
-TEST_F(BuilderProgramTest, DISABLED_ImportsThroughTheDialogThenFindsForwardAndBack)
+TEST_F(BuilderProgramTest, ImportsThroughTheDialogThenFindsForwardAndBack)
 {
     // UTF-16 BE with its mark, one pair per line with the default separator.
     const QString text = QString::fromUtf8("title line\r\nabc = first\r\nxyz = second\r\nxabcx = third\r\n\xd0\xb4\xd0\xbe\xd0\xbc = house\r\n");
@@ -203,7 +224,8 @@ TEST_F(BuilderProgramTest, DISABLED_ImportsThroughTheDialogThenFindsForwardAndBa
     const QString textFile = env.writeFile(QStringLiteral("import me.txt"), bytes);
     start();
     ASSERT_FALSE(waitForWindow(QStringLiteral("New Vocabulary") + Title).isEmpty());
-    keys({"alt+f", "Down", "Return"});   // Import from txt
+    ASSERT_TRUE(openMenu(QStringLiteral("alt+f")));
+    keys({"Down", "Return"});   // Import from txt
     ASSERT_FALSE(waitForWindow(QStringLiteral("Open")).isEmpty());
     type(textFile);
     keys({"Return"});
@@ -211,7 +233,7 @@ TEST_F(BuilderProgramTest, DISABLED_ImportsThroughTheDialogThenFindsForwardAndBa
     keys({"alt+w"});
     screenshot(QStringLiteral("builder-import.png"));
     keys({"alt+p"});
-    ASSERT_FALSE(waitForWindow(QStringLiteral("New Vocabulary") + Title).isEmpty());
+    ASSERT_FALSE(backTo(QStringLiteral("New Vocabulary") + Title, QStringLiteral("Import file")).isEmpty());
 
     // Find "ABC" from the first row: the third pair; then back to the first.
     keys({"ctrl+f"});
@@ -236,9 +258,12 @@ TEST_F(BuilderProgramTest, HelpWebPagesAndTheFolderOpenOnTheDesktopAndTheAboutBo
     start();
     ASSERT_FALSE(waitForWindow(QStringLiteral("New Vocabulary") + Title).isEmpty());
     keys({"F1"});
-    keys({"alt+h", "Down", "Down", "Return"});           // Home Page
-    keys({"alt+h", "Down", "Down", "Down", "Return"});   // Feedback
-    keys({"alt+f", "Up", "Up", "Return"});               // Open vocabularies folder
+    ASSERT_TRUE(openMenu(QStringLiteral("alt+h")));
+    keys({"Down", "Down", "Return"});   // Home Page
+    ASSERT_TRUE(openMenu(QStringLiteral("alt+h")));
+    keys({"Down", "Down", "Down", "Return"});   // Feedback
+    ASSERT_TRUE(openMenu(QStringLiteral("alt+f")));
+    keys({"Up", "Up", "Return"});   // Open vocabularies folder
     const QString help = QUrl::fromLocalFile(builtProgramFolder() + QStringLiteral("/help/")).toString();
     const QStringList expected = {help + QStringLiteral("index.html"), help + QStringLiteral("builder.html"),
                                   help + QStringLiteral("builder.html"), dataFolder + QStringLiteral("Voc/")};
@@ -254,36 +279,34 @@ TEST_F(BuilderProgramTest, HelpWebPagesAndTheFolderOpenOnTheDesktopAndTheAboutBo
     EXPECT_EQ(opened, expected);
 
     for (const char *close : {"Escape", "Return"}) {
-        keys({"alt+h", "Down", "Return"});   // About...
+        ASSERT_TRUE(openMenu(QStringLiteral("alt+h")));
+        keys({"Down", "Return"});   // About...
         ASSERT_FALSE(waitForWindow(QStringLiteral("About Lexamore Vocabulary Builder")).isEmpty());
         if (QByteArray(close) == "Escape")
             screenshot(QStringLiteral("builder-about.png"));
         keys({QString::fromLatin1(close)});
-        EXPECT_TRUE(waitFor([] { return windowNamed(QStringLiteral("About Lexamore Vocabulary Builder")).isEmpty(); },
-                            3000))
+        EXPECT_FALSE(
+            backTo(QStringLiteral("New Vocabulary") + Title, QStringLiteral("About Lexamore Vocabulary Builder")).isEmpty())
             << close;
-        waitForWindow(QStringLiteral("New Vocabulary") + Title);
     }
 }
 
-// Off for now: on the test machine the File menu's Alt accelerator sent by
-// xdotool stopped reaching the builder under Xvfb, so the dialogs these two
-// drive never open; the import and export themselves are covered headless.
-TEST_F(BuilderProgramTest, DISABLED_ExportAsksBeforeReplacingAFileAndWritesUtf16Lines)
+TEST_F(BuilderProgramTest, ExportAsksBeforeReplacingAFileAndWritesUtf16Lines)
 {
     const QString file = vocabulary(QStringLiteral("pairs.lxdb"), {{"it's", "es ist", true}, {"a, b", "\"c\"", false}});
     const QString target = env.writeFile(QStringLiteral("out/export.txt"), "keep me");
     start({file});
     ASSERT_FALSE(waitForWindow(QStringLiteral("pairs.lxdb") + Title).isEmpty());
     for (const char *answer : {"n", "y"}) {
-        keys({"alt+f", "Down", "Down", "Return"});   // Export to txt
+        ASSERT_TRUE(openMenu(QStringLiteral("alt+f"))) << answer;
+        keys({"Down", "Down", "Return"});   // Export to txt
         ASSERT_FALSE(waitForWindow(QStringLiteral("Save As")).isEmpty());
         type(target);
         keys({"Return"});
         ASSERT_FALSE(waitForWindow(QStringLiteral("Confirm")).isEmpty()) << answer;
         keys({QString::fromLatin1(answer)});
         if (QByteArray(answer) == "n") {
-            waitForWindow(QStringLiteral("pairs.lxdb") + Title);
+            ASSERT_FALSE(backTo(QStringLiteral("pairs.lxdb") + Title, QStringLiteral("Confirm")).isEmpty());
             QFile kept(target);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
             EXPECT_EQ(kept.readAll(), QByteArray("keep me"));

@@ -33,6 +33,10 @@ QString windowTitle(quint32 window);
 QString exactName(const QString &title);
 // The ids of the visible windows whose name matches the pattern.
 QByteArrayList visibleWindows(const QString &namePattern);
+// Whether a popup shows: a viewable top-level window that bypasses the window
+// manager, as menus, drop-down lists and tool tips do. (A reopened Qt menu may
+// no longer carry a menu's window type, so the type tells nothing.)
+bool popupShown();
 // The window's client area on the screen.
 QRect windowGeometry(quint64 window);
 
