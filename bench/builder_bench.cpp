@@ -150,6 +150,8 @@ void ImportIntoGrid(benchmark::State &state)
     for (auto _ : state) {
         builder::TfImport dialog;
         dialog.setText(builder::decodeImportText(readText(s.textFile)));
+        dialog.show();   // as the user sees it before pressing Proceed
+        QCoreApplication::processEvents();
         builder::VocabularyGrid grid;
         grid.replaceRows(builder::importedRows(dialog.readPairs()));
         if (grid.wordCount() != Pairs)

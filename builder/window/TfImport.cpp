@@ -8,10 +8,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace builder {
+
+namespace {
+
+// About what the memo shows on a screen, and then parts that each keep the
+// event loop busy for some 20 ms.
+constexpr qsizetype FirstLines = 1000;
+constexpr qsizetype PartLines = 5000;
+
+} // namespace
 
 TfImport::TfImport(QWidget *parent)
     : QDialog(parent)
@@ -34,6 +46,9 @@ TfImport::TfImport(QWidget *parent)
     eSep->setObjectName(QStringLiteral("eSep"));
     eSep->setEnabled(false);
     connect(rStringSeparator, &QRadioButton::toggled, eSep, &QLineEdit::setEnabled);
+    m_loader.setSingleShot(true);
+    m_loader.setInterval(0);
+    connect(&m_loader, &QTimer::timeout, this, [this] { showMoreLines(PartLines); });
 
     auto *proceed = new QPushButton(QStringLiteral("&Proceed"), this);
     proceed->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -65,8 +80,40 @@ void TfImport::setText(const QString &text)
 {
     // The memo holds one paragraph per line of the text, whatever ended it.
     m_lines = splitTextLines(text);
-    TntMemo1->setPlainText(m_lines.join(QLatin1Char('\n')));
+    m_shownLines = 0;
+    // Loading is no step the user could undo, and an edit before the whole
+    // text is in would be overtaken by the parts still to come.
+    TntMemo1->document()->setUndoRedoEnabled(false);
+    TntMemo1->setReadOnly(true);
+    showMoreLines(FirstLines);
     rStringByString->setChecked(true);
+}
+
+void TfImport::showMoreLines(qsizetype count)
+{
+    const qsizetype end = std::min(m_lines.size(), m_shownLines + count);
+    QString part;
+    for (qsizetype i = m_shownLines; i < end; ++i) {
+        if (i > 0)
+            part += QLatin1Char('\n');
+        part += m_lines.at(i);
+    }
+    if (m_shownLines == 0) {
+        TntMemo1->setPlainText(part);
+    } else {
+        // Behind the memo's own cursor, which stays where it is.
+        QTextCursor cursor(TntMemo1->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(part);
+    }
+    m_shownLines = end;
+    TntMemo1->document()->setModified(false);
+    if (!textLoaded()) {
+        m_loader.start();
+        return;
+    }
+    TntMemo1->document()->setUndoRedoEnabled(true);
+    TntMemo1->setReadOnly(false);
 }
 
 std::vector<ImportedPair> TfImport::readPairs() const

@@ -3,6 +3,7 @@
 #include "builder/textio/ImportText.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace builder {
 
 // The import dialog: the file's text in an editable memo, the choice of the
 // two forms and the separator. Proceed reads the memo's own lines (never the
-// lines as they wrap on screen) into pairs().
+// lines as they wrap on screen) into pairs(). A long text enters the memo in
+// parts from the event loop, so the dialog shows, and Proceed works, at once;
+// the memo takes edits once it holds the whole text.
 class TfImport : public QDialog
 {
     Q_OBJECT
@@ -23,12 +26,15 @@ public:
     explicit TfImport(QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    // Whether the memo holds the whole text yet.
+    bool textLoaded() const { return m_shownLines == m_lines.size(); }
     // The pairs of the memo's text in the chosen form.
     std::vector<ImportedPair> readPairs() const;
     const std::vector<ImportedPair> &pairs() const { return m_pairs; }
 
 private:
     void tProcClick();
+    void showMoreLines(qsizetype count);
 
     QPlainTextEdit *TntMemo1;
     QRadioButton *rStringByString;
@@ -36,6 +42,8 @@ private:
     QLineEdit *eSep;
     std::vector<ImportedPair> m_pairs;
     QStringList m_lines;   // the text's lines as loaded, while the memo is unedited
+    qsizetype m_shownLines = 0;   // how many of them the memo holds
+    QTimer m_loader;
 };
 
 } // namespace builder

@@ -215,3 +215,40 @@ TEST_F(TForm1Test, ImportReadsTheTextsOwnLinesWhateverTheDialogsWidth)
     }
     EXPECT_EQ(results[2].size(), 2u);
 }
+
+TEST_F(TForm1Test, ALongTextEntersTheMemoInPartsAndProceedTakesItWholeAtOnce)
+{
+    QStringList lines;
+    for (int i = 0; i < 30000; ++i)
+        lines << QStringLiteral("word %1").arg(i) << QStringLiteral("Wort %1").arg(i);
+    TfImport dialog;
+    dialog.show();
+    dialog.setText(lines.join(QStringLiteral("\r\n")));
+    auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TntMemo1"));
+    // Before the memo holds it all, every pair is there and nothing can be typed.
+    ASSERT_FALSE(dialog.textLoaded());
+    EXPECT_LT(memo->blockCount(), lines.size());
+    EXPECT_TRUE(memo->isReadOnly());
+    std::vector<ImportedPair> pairs = dialog.readPairs();
+    ASSERT_EQ(pairs.size(), 30000u);
+    EXPECT_EQ(pairs.back().translation, QStringLiteral("Wort 29999"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.textLoaded(); }, 10000));
+    EXPECT_EQ(memo->toPlainText(), lines.join(QLatin1Char('\n')));
+    EXPECT_EQ(memo->textCursor().position(), 0);
+    EXPECT_FALSE(memo->isReadOnly());
+    // Loading left nothing to undo; the user's own edits are read and undone.
+    EXPECT_FALSE(memo->document()->isUndoAvailable());
+    memo->setFocus();
+    for (const QString &line : {QStringLiteral("first"), QStringLiteral("erste")}) {
+        QTest::keyClicks(memo, line);
+        QTest::keyClick(memo, Qt::Key_Return);
+    }
+    pairs = dialog.readPairs();
+    ASSERT_EQ(pairs.size(), 30001u);
+    EXPECT_EQ(pairs.front().word, QStringLiteral("first"));
+    EXPECT_EQ(pairs.back().translation, QStringLiteral("Wort 29999"));
+    while (memo->document()->isUndoAvailable())
+        memo->undo();
+    EXPECT_EQ(memo->toPlainText(), lines.join(QLatin1Char('\n')));
+}
