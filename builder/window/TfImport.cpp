@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +50,8 @@ TfImport::TfImport(QWidget *parent)
     m_loader.setSingleShot(true);
     m_loader.setInterval(0);
     connect(&m_loader, &QTimer::timeout, this, [this] { showMoreLines(PartLines); });
+    TntMemo1->installEventFilter(this);
+    TntMemo1->viewport()->installEventFilter(this);
 
     auto *proceed = new QPushButton(QStringLiteral("&Proceed"), this);
     proceed->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -82,7 +85,7 @@ void TfImport::setText(const QString &text)
     m_lines = splitTextLines(text);
     m_shownLines = 0;
     // Loading is no step the user could undo, and an edit before the whole
-    // text is in would be overtaken by the parts still to come.
+    // text is in would be overtaken by the parts still to come (see eventFilter).
     TntMemo1->document()->setUndoRedoEnabled(false);
     TntMemo1->setReadOnly(true);
     showMoreLines(FirstLines);
@@ -114,6 +117,29 @@ void TfImport::showMoreLines(qsizetype count)
     }
     TntMemo1->document()->setUndoRedoEnabled(true);
     TntMemo1->setReadOnly(false);
+}
+
+bool TfImport::eventFilter(QObject *watched, QEvent *event)
+{
+    // Whatever may edit the memo brings in the rest of the text first, then
+    // goes on to the memo, editable by then.
+    if (!textLoaded()) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            showMoreLines(m_lines.size());
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)   // the selection's paste
+                showMoreLines(m_lines.size());
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::vector<ImportedPair> TfImport::readPairs() const

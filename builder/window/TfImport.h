@@ -17,7 +17,7 @@ namespace builder {
 // two forms and the separator. Proceed reads the memo's own lines (never the
 // lines as they wrap on screen) into pairs(). A long text enters the memo in
 // parts from the event loop, so the dialog shows, and Proceed works, at once;
-// the memo takes edits once it holds the whole text.
+// the first key or paste in the memo brings in the rest before it edits.
 class TfImport : public QDialog
 {
     Q_OBJECT
@@ -31,6 +31,9 @@ public:
     // The pairs of the memo's text in the chosen form.
     std::vector<ImportedPair> readPairs() const;
     const std::vector<ImportedPair> &pairs() const { return m_pairs; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void tProcClick();

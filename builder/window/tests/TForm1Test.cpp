@@ -221,34 +221,42 @@ TEST_F(TForm1Test, ALongTextEntersTheMemoInPartsAndProceedTakesItWholeAtOnce)
     QStringList lines;
     for (int i = 0; i < 30000; ++i)
         lines << QStringLiteral("word %1").arg(i) << QStringLiteral("Wort %1").arg(i);
-    TfImport dialog;
-    dialog.show();
-    dialog.setText(lines.join(QStringLiteral("\r\n")));
-    auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TntMemo1"));
-    // Before the memo holds it all, every pair is there and nothing can be typed.
-    ASSERT_FALSE(dialog.textLoaded());
-    EXPECT_LT(memo->blockCount(), lines.size());
-    EXPECT_TRUE(memo->isReadOnly());
-    std::vector<ImportedPair> pairs = dialog.readPairs();
-    ASSERT_EQ(pairs.size(), 30000u);
-    EXPECT_EQ(pairs.back().translation, QStringLiteral("Wort 29999"));
+    const QString loaded = lines.join(QLatin1Char('\n'));
+    // Left to the event loop, and with the first key typed at once.
+    for (const bool typeAtOnce : {false, true}) {
+        TfImport dialog;
+        dialog.show();
+        dialog.setText(lines.join(QStringLiteral("\r\n")));
+        auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TntMemo1"));
+        ASSERT_FALSE(dialog.textLoaded());
+        EXPECT_LT(memo->blockCount(), lines.size());
+        // Every pair is there before the memo holds them.
+        std::vector<ImportedPair> pairs = dialog.readPairs();
+        ASSERT_EQ(pairs.size(), 30000u);
+        EXPECT_EQ(pairs.back().translation, QStringLiteral("Wort 29999"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.textLoaded(); }, 10000));
-    EXPECT_EQ(memo->toPlainText(), lines.join(QLatin1Char('\n')));
-    EXPECT_EQ(memo->textCursor().position(), 0);
-    EXPECT_FALSE(memo->isReadOnly());
-    // Loading left nothing to undo; the user's own edits are read and undone.
-    EXPECT_FALSE(memo->document()->isUndoAvailable());
-    memo->setFocus();
-    for (const QString &line : {QStringLiteral("first"), QStringLiteral("erste")}) {
-        QTest::keyClicks(memo, line);
-        QTest::keyClick(memo, Qt::Key_Return);
+        if (!typeAtOnce) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.textLoaded(); }, 10000));
+            EXPECT_EQ(memo->toPlainText(), loaded);
+            EXPECT_EQ(memo->textCursor().position(), 0);
+        }
+        // The loading left nothing to undo; the user's own edits are read, and
+        // none is overtaken by a later part of the text.
+        EXPECT_FALSE(memo->document()->isUndoAvailable()) << typeAtOnce;
+        memo->setFocus();
+        for (const QString &line : {QStringLiteral("first"), QStringLiteral("erste")}) {
+            QTest::keyClicks(memo, line);
+            QTest::keyClick(memo, Qt::Key_Return);
+        }
+        EXPECT_TRUE(dialog.textLoaded());
+        EXPECT_TRUE(dialog.isVisible()) << "Enter in the memo is no Proceed";
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("first\nerste\n") + loaded);
+        pairs = dialog.readPairs();
+        ASSERT_EQ(pairs.size(), 30001u) << typeAtOnce;
+        EXPECT_EQ(pairs.front().word, QStringLiteral("first"));
+        EXPECT_EQ(pairs.back().translation, QStringLiteral("Wort 29999"));
+        while (memo->document()->isUndoAvailable())
+            memo->undo();
+        EXPECT_EQ(memo->toPlainText(), loaded);
     }
-    pairs = dialog.readPairs();
-    ASSERT_EQ(pairs.size(), 30001u);
-    EXPECT_EQ(pairs.front().word, QStringLiteral("first"));
-    EXPECT_EQ(pairs.back().translation, QStringLiteral("Wort 29999"));
-    while (memo->document()->isUndoAvailable())
-        memo->undo();
-    EXPECT_EQ(memo->toPlainText(), lines.join(QLatin1Char('\n')));
 }
