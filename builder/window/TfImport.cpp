@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,7 +21,7 @@ namespace builder {
 namespace {
 
 // About what the memo shows on a screen, and then parts that each keep the
-// event loop busy for some 20 ms.
+// event loop busy for 10 to 20 ms.
 constexpr qsizetype FirstLines = 1000;
 constexpr qsizetype PartLines = 5000;
 
@@ -126,6 +127,9 @@ bool TfImport::eventFilter(QObject *watched, QEvent *event)
     if (!textLoaded()) {
         switch (event->type()) {
         case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)   // that only closes the dialog
+                showMoreLines(m_lines.size());
+            break;
         case QEvent::InputMethod:
         case QEvent::DragEnter:
         case QEvent::Drop:
