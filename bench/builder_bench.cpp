@@ -4,12 +4,16 @@
 // the grid against the store's writer alone, and importing a text file until
 // the grid holds it (through the import dialog's memo) against reading and
 // splitting the file alone (and the import without the memo that shows the
-// text against the same). The last lines are "ratio NAME VALUE" (builder
-// time / baseline time, fastest repetitions).
+// text against the same). Two long texts besides: the import dialog shown
+// and painted for a text holding a 1 MB line, and the main window opening and
+// painting a vocabulary holding a 10 MB word, each against reading its file
+// alone. The last lines are "ratio NAME VALUE" (builder time / baseline time,
+// fastest repetitions).
 #include "builder/document/VocabularyEditor.h"
 #include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
 #include "builder/textio/ImportText.h"
+#include "builder/window/TForm1.h"
 #include "builder/window/TfImport.h"
 #include "platform/MessageBox.h"
 #include "store/vocabulary/SqliteStore.h"
@@ -18,6 +22,7 @@
 #include "bench/support/FastestRepetition.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,6 +37,9 @@
 namespace {
 
 constexpr int Pairs = 100000;
+constexpr int LongPairs = 1000;
+constexpr int LongLineBytes = 1 << 20;
+constexpr int LongWordBytes = 10 << 20;
 const QDateTime SavedAt(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC);
 
 struct Setup
@@ -72,6 +80,27 @@ struct Setup
         QFile out(textFile);
         out.open(QIODevice::WriteOnly);
         out.write(text);
+
+        // A thousand pairs and, on the screen's first lines, one line of 1 MB
+        // without a blank (the slowest to wrap).
+        QByteArray longLine;
+        for (int i = 0; i < LongPairs; ++i) {
+            if (i == 2)
+                longLine += QByteArray("abcdefghij").repeated(LongLineBytes / 10) + "\r\n";
+            longLine += "word " + QByteArray::number(i) + "\r\nWort " + QByteArray::number(i) + "\r\n";
+        }
+        longLineFile = dir.filePath(QStringLiteral("long line.txt"));
+        QFile longOut(longLineFile);
+        longOut.open(QIODevice::WriteOnly);
+        longOut.write(longLine);
+
+        // A thousand pairs, one of them with a word of 10 MB.
+        store::VocabularyContent longContent;
+        for (int i = 0; i < LongPairs; ++i)
+            longContent.pairs.append({QStringLiteral("word %1").arg(i), QStringLiteral("Wort %1").arg(i), true});
+        longContent.pairs[0].text1 = QStringLiteral("abcdefghij").repeated(LongWordBytes / 10);
+        longWordFile = dir.filePath(QStringLiteral("long word.lxdb"));
+        store::writeVocabularyFile(longWordFile, longContent, SavedAt);
     }
 
     QTemporaryDir dir;
@@ -81,6 +110,8 @@ struct Setup
     QString builderFile;
     QString storeFile;
     QString textFile;
+    QString longLineFile;
+    QString longWordFile;
 };
 
 Setup &setup()
@@ -182,6 +213,79 @@ void ReadAndSplitText(benchmark::State &state)
     }
 }
 
+// From the chosen file to the dialog painted on the screen, and then Proceed.
+void LongLineImportDialog(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        builder::TfImport dialog;
+        dialog.setText(builder::decodeImportText(readText(s.longLineFile)));
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.grab();   // paints every control as the screen would
+        if (dialog.readPairs().size() != LongPairs)
+            state.SkipWithError("import lost pairs");
+    }
+}
+
+// The same until the memo holds the whole text; the counter is the longest
+// time the dialog's event loop was held up meanwhile.
+void LongLineImportWhole(benchmark::State &state)
+{
+    Setup &s = setup();
+    double longestStall = 0;
+    for (auto _ : state) {
+        builder::TfImport dialog;
+        dialog.setText(builder::decodeImportText(readText(s.longLineFile)));
+        dialog.show();
+        QElapsedTimer stall;
+        do {
+            stall.start();
+            QCoreApplication::processEvents();
+            longestStall = std::max(longestStall, double(stall.elapsed()));
+        } while (!dialog.textLoaded());
+        dialog.grab();
+    }
+    state.counters["longest_stall_ms"] = longestStall;
+}
+
+void LongLineReadAndSplit(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.longLineFile)));
+        if (lines.size() != 2 * LongPairs + 1)
+            state.SkipWithError("split lost lines");
+    }
+}
+
+// From the start of the window to the grid painted, as from the command line.
+void LongWordOpenAndPaint(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        builder::TForm1 window({s.dir.path() + QStringLiteral("/"), s.dir.path() + QStringLiteral("/")});
+        window.FormCreate(s.longWordFile);
+        window.show();
+        QCoreApplication::processEvents();
+        window.grab();
+        if (window.grid().wordCount() != LongPairs)
+            state.SkipWithError("open failed");
+    }
+}
+
+void LongWordRawRead(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        store::TSQLite db(s.longWordFile, store::TSQLite::OpenMode::ReadOnly);
+        QStringList lines;
+        db.RunQuery(builder::ReadAllRows, &lines);
+        if (lines.size() != LongPairs + 1)
+            state.SkipWithError("read failed");
+    }
+}
+
 // Repetitions are interleaved at random (see main) and each comparison takes
 // the fastest repetition of either side: on a shared machine that is the run
 // least disturbed by others.
@@ -197,6 +301,16 @@ BENCHMARK(SaveThroughStoreWriter)->Apply(runs);
 BENCHMARK(ImportIntoGrid)->Apply(runs);
 BENCHMARK(ImportWithoutMemo)->Apply(runs);
 BENCHMARK(ReadAndSplitText)->Apply(runs);
+// Fewer runs: a slow build of these takes seconds each.
+void longRuns(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", bench::fastest);
+}
+BENCHMARK(LongLineImportDialog)->Apply(longRuns);
+BENCHMARK(LongLineImportWhole)->Apply(longRuns);
+BENCHMARK(LongLineReadAndSplit)->Apply(longRuns);
+BENCHMARK(LongWordOpenAndPaint)->Apply(longRuns);
+BENCHMARK(LongWordRawRead)->Apply(longRuns);
 
 
 } // namespace
@@ -220,6 +334,8 @@ int main(int argc, char **argv)
     };
     std::printf("open %.1f ms, save %.1f ms, import %.1f ms\n", ms("OpenIntoGrid"), ms("SaveFromGrid"),
                 ms("ImportIntoGrid"));
+    std::printf("long line import dialog %.1f ms, long word open and paint %.1f ms\n", ms("LongLineImportDialog"),
+                ms("LongWordOpenAndPaint"));
     const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
         const double a = ms(ours);
         const double b = ms(theirs);
@@ -230,5 +346,7 @@ int main(int argc, char **argv)
     ratio("builder_save", "SaveFromGrid", "SaveThroughStoreWriter");
     ratio("builder_import", "ImportIntoGrid", "ReadAndSplitText");
     ratio("builder_import_without_memo", "ImportWithoutMemo", "ReadAndSplitText");
+    ratio("builder_long_line_import", "LongLineImportDialog", "LongLineReadAndSplit");
+    ratio("builder_long_word_open", "LongWordOpenAndPaint", "LongWordRawRead");
     return 0;
 }

@@ -187,6 +187,28 @@ bool builderFixture(const Fixture &f)
         && QFile::copy(source, f.dataFolder() + QStringLiteral("Voc/Large.lxdb"));
 }
 
+// A vocabulary of a thousand pairs, one of them holding a word of 10 MB.
+QString longWordVocabulary()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("Long word.lxdb"));
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
+            return QString();
+        QByteArray sql = "BEGIN; CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
+                         "CREATE TABLE Desc (Name Text, Value Text);";
+        sql += "INSERT INTO Data VALUES('" + QByteArray("abcdefghij").repeated(1 << 20) + "','long',1);";
+        for (int i = 1; i < 1000; ++i)
+            sql += "INSERT INTO Data VALUES('word " + QByteArray::number(i) + "','Wort " + QByteArray::number(i) + "',1);";
+        sql += "INSERT INTO Desc VALUES('count','1000'); INSERT INTO Desc VALUES('showcount','1000'); COMMIT;";
+        const bool written = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return written ? file : QString();
+    }();
+    return path;
+}
+
 std::vector<Row> rows()
 {
     return {
@@ -197,6 +219,13 @@ std::vector<Row> rows()
         {QStringLiteral("configurator"), QStringLiteral("Configurator"), {}, configuratorFixture, {}},
         {QStringLiteral("builder"), QStringLiteral("LxVBuilder"), {QStringLiteral("{data}Voc/Large.lxdb")},
          builderFixture, {}},
+        {QStringLiteral("builder_long_word"), QStringLiteral("LxVBuilder"), {QStringLiteral("{data}Voc/Long word.lxdb")},
+         [](const Fixture &f) {
+             const QString source = longWordVocabulary();
+             return !source.isEmpty() && f.runSetup()
+                 && QFile::copy(source, f.dataFolder() + QStringLiteral("Voc/Long word.lxdb"));
+         },
+         {}},
         // The wizard as the first run shows it, right after the set-up step.
         {QStringLiteral("wizard"), QStringLiteral("LxWizard"), {}, [](const Fixture &f) { return f.runSetup(); }, {}},
     };
