@@ -7,8 +7,9 @@
 // text against the same). Two long texts besides: the import dialog shown
 // and painted for a text holding a 1 MB line, and the main window opening and
 // painting a vocabulary holding a 10 MB word, each against reading its file
-// alone. The last lines are "ratio NAME VALUE" (builder time / baseline time,
-// fastest repetitions).
+// alone (and the import dialog until its memo holds the whole text, with the
+// longest time its event loop was held up). The last lines are "ratio NAME
+// VALUE" (builder time / baseline time, fastest repetitions).
 #include "builder/document/VocabularyEditor.h"
 #include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
@@ -131,16 +132,21 @@ void OpenIntoGrid(benchmark::State &state)
     }
 }
 
-void RawReadThroughTSQLite(benchmark::State &state)
+// The store's raw read of the file's rows (TSQLite result lines).
+void rawRead(benchmark::State &state, const QString &file, int pairs)
 {
-    Setup &s = setup();
     for (auto _ : state) {
-        store::TSQLite db(s.readFile, store::TSQLite::OpenMode::ReadOnly);
+        store::TSQLite db(file, store::TSQLite::OpenMode::ReadOnly);
         QStringList lines;
         db.RunQuery(builder::ReadAllRows, &lines);
-        if (lines.size() != Pairs + 1)
+        if (lines.size() != pairs + 1)
             state.SkipWithError("read failed");
     }
+}
+
+void RawReadThroughTSQLite(benchmark::State &state)
+{
+    rawRead(state, setup().readFile, Pairs);
 }
 
 void SaveFromGrid(benchmark::State &state)
@@ -203,14 +209,19 @@ void ImportWithoutMemo(benchmark::State &state)
     }
 }
 
-void ReadAndSplitText(benchmark::State &state)
+// Reading and splitting the text file alone.
+void readAndSplit(benchmark::State &state, const QString &file, qsizetype lineCount)
 {
-    Setup &s = setup();
     for (auto _ : state) {
-        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.textFile)));
-        if (lines.size() != 2 * Pairs)
+        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(file)));
+        if (lines.size() != lineCount)
             state.SkipWithError("split lost lines");
     }
+}
+
+void ReadAndSplitText(benchmark::State &state)
+{
+    readAndSplit(state, setup().textFile, 2 * Pairs);
 }
 
 // From the chosen file to the dialog painted on the screen, and then Proceed.
@@ -251,12 +262,7 @@ void LongLineImportWhole(benchmark::State &state)
 
 void LongLineReadAndSplit(benchmark::State &state)
 {
-    Setup &s = setup();
-    for (auto _ : state) {
-        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.longLineFile)));
-        if (lines.size() != 2 * LongPairs + 1)
-            state.SkipWithError("split lost lines");
-    }
+    readAndSplit(state, setup().longLineFile, 2 * LongPairs + 1);
 }
 
 // From the start of the window to the grid painted, as from the command line.
@@ -276,14 +282,7 @@ void LongWordOpenAndPaint(benchmark::State &state)
 
 void LongWordRawRead(benchmark::State &state)
 {
-    Setup &s = setup();
-    for (auto _ : state) {
-        store::TSQLite db(s.longWordFile, store::TSQLite::OpenMode::ReadOnly);
-        QStringList lines;
-        db.RunQuery(builder::ReadAllRows, &lines);
-        if (lines.size() != LongPairs + 1)
-            state.SkipWithError("read failed");
-    }
+    rawRead(state, setup().longWordFile, LongPairs);
 }
 
 // Repetitions are interleaved at random (see main) and each comparison takes

@@ -1,11 +1,7 @@
 #include "builder/document/VocabularyReader.h"
 #include "builder/textio/ImportText.h"
-#include "builder/window/GridView.h"
-#include "builder/window/TForm1.h"
 #include "builder/window/TfImport.h"
-
-#include "platform/MessageBox.h"
-#include "store/vocabulary/SqliteStore.h"
+#include "builder/window/tests/TForm1Fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,8 +14,6 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,31 +21,9 @@ using namespace builder;
 
 namespace {
 
-class TForm1Test : public ::testing::Test
+class TForm1Test : public TForm1Fixture
 {
 protected:
-    void SetUp() override
-    {
-        store::InitSqliteStore();
-        previous = platform::setMessageBoxHandler([this](const platform::MessageRequest &request) {
-            shown.append(request.text);
-            return platform::MessageAnswer::No;
-        });
-        window = std::make_unique<TForm1>(BuilderFolders{dir.path() + "/", dir.path() + "/"});
-        window->FormCreate(QString());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        gVoc = window->findChild<GridView *>(QStringLiteral("gVoc"));
-        ASSERT_NE(gVoc, nullptr);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        platform::setMessageBoxHandler(previous);
-        store::ReleaseSqliteStore();
-    }
-
     void fillRows(int count)
     {
         std::vector<GridRow> rows;
@@ -61,12 +33,6 @@ protected:
     }
     QString panel(int i) const { return window->findChild<QLabel *>(QStringLiteral("panel%1").arg(i))->text(); }
     QModelIndex current() const { return gVoc->currentIndex(); }
-
-    QTemporaryDir dir;
-    platform::MessageBoxHandler previous;
-    QStringList shown;
-    std::unique_ptr<TForm1> window;
-    GridView *gVoc = nullptr;
 };
 
 } // namespace

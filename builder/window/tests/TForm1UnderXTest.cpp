@@ -1,16 +1,10 @@
 // The main window on a real X server: mouse clicks and keys from xdotool, the
 // size hints the window manager would follow.
-#include "builder/window/GridView.h"
-#include "builder/window/TForm1.h"
-
-#include "platform/MessageBox.h"
-#include "store/vocabulary/SqliteStore.h"
+#include "builder/window/tests/TForm1Fixture.h"
 #include "tests/x11/X11TestSupport.h"
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,30 +12,9 @@ using namespace builder;
 
 namespace {
 
-class TForm1UnderXTest : public ::testing::Test
+class TForm1UnderXTest : public TForm1Fixture
 {
 protected:
-    void SetUp() override
-    {
-        store::InitSqliteStore();
-        previous = platform::setMessageBoxHandler([](const platform::MessageRequest &) {
-            return platform::MessageAnswer::No;
-        });
-        window = std::make_unique<TForm1>(BuilderFolders{dir.path() + "/", dir.path() + "/"});
-        window->FormCreate(QString());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        gVoc = window->findChild<GridView *>(QStringLiteral("gVoc"));
-        ASSERT_NE(gVoc, nullptr);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        platform::setMessageBoxHandler(previous);
-        store::ReleaseSqliteStore();
-    }
-
     // A real click on the cell's middle, with a modifier key held ("shift", "ctrl") or none.
     void click(int row, const QString &modifier)
     {
@@ -58,10 +31,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return gVoc->currentIndex() == cell; }, 5000)) << "row " << row;
     }
 
-    QTemporaryDir dir;
-    platform::MessageBoxHandler previous;
-    std::unique_ptr<TForm1> window;
-    GridView *gVoc = nullptr;
 };
 
 } // namespace
