@@ -5,7 +5,7 @@
 // the grid holds it (through the import dialog's memo) against reading and
 // splitting the file alone (and the import without the memo that shows the
 // text against the same). The last lines are "ratio NAME VALUE" (builder
-// time / baseline time, fastest repetitions).
+// time / baseline time, medians of interleaved repetitions).
 #include "builder/document/VocabularyEditor.h"
 #include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
@@ -15,7 +15,7 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
-#include "bench/support/FastestRepetition.h"
+#include "bench/support/RepetitionStatistics.h"
 
 #include <QApplication>
 #include <QFile>
@@ -182,12 +182,9 @@ void ReadAndSplitText(benchmark::State &state)
     }
 }
 
-// Repetitions are interleaved at random (see main) and each comparison takes
-// the fastest repetition of either side: on a shared machine that is the run
-// least disturbed by others.
 void runs(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7)->ComputeStatistics("min", bench::fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 BENCHMARK(OpenIntoGrid)->Apply(runs);
@@ -206,25 +203,21 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<char *> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
-    int count = int(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    // Each comparison takes the medians of repetitions interleaved at random:
+    // one undisturbed run of a short baseline would set its fastest time alone.
+    bench::initializeForMedians(argc, argv, 9);
     setup();
-    bench::FastestReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ms = [&](const char *name) {
-        const auto found = reporter.fastestTimes.find(name);
-        return found == reporter.fastestTimes.end() ? -1.0 : found->second;
+        const auto found = reporter.medians.find(name);
+        return found == reporter.medians.end() ? -1.0 : found->second;
     };
     std::printf("open %.1f ms, save %.1f ms, import %.1f ms\n", ms("OpenIntoGrid"), ms("SaveFromGrid"),
                 ms("ImportIntoGrid"));
     const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
-        const double a = ms(ours);
-        const double b = ms(theirs);
-        if (a >= 0 && b > 0)
-            std::printf("ratio %s %.3f\n", name, a / b);
+        if (const double value = reporter.ratio(ours, theirs); value >= 0)
+            std::printf("ratio %s %.3f\n", name, value);
     };
     ratio("builder_open", "OpenIntoGrid", "RawReadThroughTSQLite");
     ratio("builder_save", "SaveFromGrid", "SaveThroughStoreWriter");
