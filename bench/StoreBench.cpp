@@ -1,12 +1,12 @@
 // Writing 100,000 pairs with their description through the store's writer
 // against the same statements through sqlite3_exec in one transaction, and
 // reading the active rows as TSQLite result lines against sqlite3_get_table.
-// The last lines are "ratio NAME VALUE" (store time / direct time, fastestTimes).
+// The last lines are "ratio NAME VALUE" (store time / direct time, fastest repetitions).
 #include "store/vocabulary/SqlLiteral.h"
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
-#include "bench/support/FastestRepetition.h"
+#include "bench/support/RepetitionStatistics.h"
 
 #include <QTemporaryDir>
 

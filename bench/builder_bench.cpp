@@ -9,7 +9,7 @@
 // painting a vocabulary holding a 10 MB word, each against reading its file
 // alone (and the import dialog until its memo holds the whole text, with the
 // longest time its event loop was held up). The last lines are "ratio NAME
-// VALUE" (builder time / baseline time, fastest repetitions).
+// VALUE" (builder time / baseline time, medians of interleaved repetitions).
 #include "builder/document/VocabularyEditor.h"
 #include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
@@ -20,7 +20,7 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
-#include "bench/support/FastestRepetition.h"
+#include "bench/support/RepetitionStatistics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -285,12 +285,9 @@ void LongWordRawRead(benchmark::State &state)
     rawRead(state, setup().longWordFile, LongPairs);
 }
 
-// Repetitions are interleaved at random (see main) and each comparison takes
-// the fastest repetition of either side: on a shared machine that is the run
-// least disturbed by others.
 void runs(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7)->ComputeStatistics("min", bench::fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 BENCHMARK(OpenIntoGrid)->Apply(runs);
@@ -300,17 +297,18 @@ BENCHMARK(SaveThroughStoreWriter)->Apply(runs);
 BENCHMARK(ImportIntoGrid)->Apply(runs);
 BENCHMARK(ImportWithoutMemo)->Apply(runs);
 BENCHMARK(ReadAndSplitText)->Apply(runs);
+
 // Fewer runs: a slow build of these takes seconds each.
 void longRuns(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", bench::fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 }
+
 BENCHMARK(LongLineImportDialog)->Apply(longRuns);
 BENCHMARK(LongLineImportWhole)->Apply(longRuns);
 BENCHMARK(LongLineReadAndSplit)->Apply(longRuns);
 BENCHMARK(LongWordOpenAndPaint)->Apply(longRuns);
 BENCHMARK(LongWordRawRead)->Apply(longRuns);
-
 
 } // namespace
 
@@ -319,27 +317,23 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<char *> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
-    int count = int(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    // Each comparison takes the medians of repetitions interleaved at random:
+    // one undisturbed run of a short baseline would set its fastest time alone.
+    bench::initializeForMedians(argc, argv, 9);
     setup();
-    bench::FastestReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ms = [&](const char *name) {
-        const auto found = reporter.fastestTimes.find(name);
-        return found == reporter.fastestTimes.end() ? -1.0 : found->second;
+        const auto found = reporter.medians.find(name);
+        return found == reporter.medians.end() ? -1.0 : found->second;
     };
     std::printf("open %.1f ms, save %.1f ms, import %.1f ms\n", ms("OpenIntoGrid"), ms("SaveFromGrid"),
                 ms("ImportIntoGrid"));
     std::printf("long line import dialog %.1f ms, long word open and paint %.1f ms\n", ms("LongLineImportDialog"),
                 ms("LongWordOpenAndPaint"));
     const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
-        const double a = ms(ours);
-        const double b = ms(theirs);
-        if (a >= 0 && b > 0)
-            std::printf("ratio %s %.3f\n", name, a / b);
+        if (const double value = reporter.ratio(ours, theirs); value >= 0)
+            std::printf("ratio %s %.3f\n", name, value);
     };
     ratio("builder_open", "OpenIntoGrid", "RawReadThroughTSQLite");
     ratio("builder_save", "SaveFromGrid", "SaveThroughStoreWriter");

@@ -6,6 +6,7 @@
 // measuring the running panel with it).
 
 #include "panel/vocabulary/PanelVocabulary.h"
+#include "bench/support/RepetitionStatistics.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -130,23 +131,6 @@ void BM_RawSqliteLearnedAndNext(benchmark::State &state)
 BENCHMARK(BM_PanelLearnedAndNext)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RawSqliteLearnedAndNext)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -158,22 +142,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     folder = &dir;
 
-    std::vector<char *> arguments{argv[0]};
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=7";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {interleave, repetitions, aggregates});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    int count = int(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    bench::initializeForMedians(argc, argv, 7);
 
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto ours = reporter.medians.find("BM_PanelLearnedAndNext");
-    const auto base = reporter.medians.find("BM_RawSqliteLearnedAndNext");
-    if (ours != reporter.medians.end() && base != reporter.medians.end() && base->second > 0)
-        std::printf("ratio panel_learned_next %.3f\n", ours->second / base->second);
+    if (const double ratio = reporter.ratio("BM_PanelLearnedAndNext", "BM_RawSqliteLearnedAndNext"); ratio >= 0)
+        std::printf("ratio panel_learned_next %.3f\n", ratio);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "screensaver/display/RenderLayer.h"
 
 #include "tests/jpeg/TestJpeg.h"
+#include "bench/support/RepetitionStatistics.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -187,25 +188,6 @@ BENCHMARK(BM_QPainterWholeScreen)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibjpegScaledDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the median of each benchmark's repetitions (or its one run).
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    // Colours only on a terminal, so that logs stay plain text.
-    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,18 +196,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    // Repeated in random order, so that a busy machine weighs on both sides alike.
-    std::vector<char *> arguments{argv[0]};
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=7";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {interleave, repetitions, aggregates});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    int count = int(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    bench::initializeForMedians(argc, argv, 7);
 
     scene();
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -235,10 +209,8 @@ int main(int argc, char **argv)
         {"picture_load", {"BM_LoadPicture", "BM_LibjpegScaledDecode"}},
     };
     for (const auto &[name, pair] : ratios) {
-        const auto ours = reporter.medians.find(pair.first);
-        const auto base = reporter.medians.find(pair.second);
-        if (ours != reporter.medians.end() && base != reporter.medians.end() && base->second > 0)
-            std::printf("ratio %s %.3f\n", name, ours->second / base->second);
+        if (const double ratio = reporter.ratio(pair.first, pair.second); ratio >= 0)
+            std::printf("ratio %s %.3f\n", name, ratio);
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 #include "panel/PanelProgram.h"
 
-#include "panel/QuitSignals.h"
 #include "panel/window/CPanelDlg.h"
+#include "platform/TerminationSignals.h"
 #include "store/folders/DataFolders.h"
+#include "store/speech/SelectedVoice.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -19,7 +20,7 @@ int runPanel(int argc, char **argv)
     environment.installFolder = folders.installFolder;
     environment.dataFolder = folders.dataFolder;
     environment.programPath = QCoreApplication::applicationFilePath();
-    environment.speech = [] { return panel::createStoreSpeechEnumerator(); };
+    environment.speech = &store::createVoiceEnumerator;
 
     CPanelDlg panel(std::move(environment));
     QObject::connect(&panel, &CPanelDlg::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -27,7 +28,7 @@ int runPanel(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &panel, [&panel](QSessionManager &) {
         panel.SaveSettings();
     });
-    const QuitSignals quitSignals([&panel] { panel.OnAppExit(); });
+    const platform::TerminationSignals quitSignals([&panel] { panel.OnAppExit(); });
 
     panel.OnInitDialog();
     panel.showAtStart();

@@ -1,9 +1,8 @@
 #include "configurator/vocabularies/VocabularyTree.h"
 
-#include "configurator/vocabularies/CheckPictures.h"
-
 #include "platform/DirectoryListing.h"
 #include "store/settings/ActiveVocabularyList.h"
+#include "widgets/checktree/CheckTree.h"
 
 #include <QTreeWidgetItem>
 
@@ -13,7 +12,6 @@ namespace configurator {
 
 namespace {
 
-constexpr int StateRole = Qt::UserRole + 1;
 constexpr int FileNameRole = Qt::UserRole + 2;
 constexpr qsizetype ExtensionLength = 5;   // ".lxdb"
 
@@ -52,14 +50,18 @@ bool scanInto(QTreeWidgetItem *item, const QString &folder)
 
 TCheckState checkState(const QTreeWidgetItem *item)
 {
-    const int state = item->data(0, StateRole).toInt();
-    return state == csChecked || state == csPartlyChecked ? TCheckState(state) : csUnchecked;
+    switch (widgets::CheckTree::checkState(item)) {
+    case Qt::Checked: return csChecked;
+    case Qt::PartiallyChecked: return csPartlyChecked;
+    default: return csUnchecked;
+    }
 }
 
 void setCheckState(QTreeWidgetItem *item, TCheckState state)
 {
-    item->setData(0, StateRole, int(state));
-    item->setIcon(0, checkPicture(state));
+    widgets::CheckTree::setCheckState(item, state == csChecked       ? Qt::Checked
+                                            : state == csPartlyChecked ? Qt::PartiallyChecked
+                                                                       : Qt::Unchecked);
 }
 
 bool isVocabulary(const QTreeWidgetItem *item)
@@ -95,43 +97,32 @@ QString vocabularyFile(const QString &voc, const QTreeWidgetItem *node)
 
 TCheckState UpdateCheckStates(QTreeWidgetItem *node, bool fromList, const QString &activeList)
 {
-    bool tickedSeen = false;
-    bool untickedSeen = false;
-    for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem *child = node->child(i);
-        TCheckState state;
-        if (child->childCount() > 0) {
-            state = UpdateCheckStates(child, fromList, activeList);
-            setCheckState(child, state);
-        } else if (fromList) {
-            state = store::isInActiveList(activeList, GetVocabularyPath(child)) ? csChecked : csUnchecked;
-            setCheckState(child, state);
-        } else {
-            state = checkState(child) == csChecked ? csChecked : csUnchecked;
+    if (node->childCount() == 0)
+        return csUnchecked;   // the root of an empty tree
+    if (fromList) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QTreeWidgetItem *child = node->child(i);
+            if (child->childCount() > 0)
+                UpdateCheckStates(child, true, activeList);
+            else
+                setCheckState(child, store::isInActiveList(activeList, GetVocabularyPath(child)) ? csChecked
+                                                                                                  : csUnchecked);
         }
-        tickedSeen |= state != csUnchecked;
-        untickedSeen |= state != csChecked;
     }
-    if (tickedSeen && untickedSeen)
-        return csPartlyChecked;
-    return tickedSeen ? csChecked : csUnchecked;
+    // Every folder shows what the vocabularies below it give.
+    return checkState(node);
 }
 
 void SetSubtreeCheck(QTreeWidgetItem *node, bool checked)
 {
-    setCheckState(node, checked ? csChecked : csUnchecked);
-    for (int i = 0; i < node->childCount(); ++i)
-        SetSubtreeCheck(node->child(i), checked);
+    setCheckState(node, checked ? csChecked : csUnchecked);   // spreads to the whole subtree
 }
 
 void ToggleNodeCheck(QTreeWidgetItem *root, QTreeWidgetItem *node, bool checked)
 {
     if (!node)
         return;
-    if (node->childCount() > 0)
-        SetSubtreeCheck(node, checked);
-    else
-        setCheckState(node, checked ? csChecked : csUnchecked);
+    SetSubtreeCheck(node, checked);
     setCheckState(root, UpdateCheckStates(root, false));
 }
 

@@ -6,11 +6,12 @@ class QTreeWidgetItem;
 
 // The configurator's vocabulary tree: folders and vocabulary files below the
 // vocabulary folder as tree items, each with a three-state tick kept in the
-// item and shown as its check picture. The rules work on items alone, so they
-// need no tree widget.
+// item as the check tree's state (widgets/checktree), so that a folder shows
+// what the items below it give. The rules work on items alone, so they need no
+// tree widget.
 namespace configurator {
 
-// Stored as the item's state; also the index of its check picture.
+// The configurator's numbering of the states.
 enum TCheckState { csUnchecked = 1, csPartlyChecked = 2, csChecked = 3 };
 
 inline constexpr char RootText[] = "All data bases";
@@ -40,9 +41,10 @@ QString GetVocabularyPath(const QTreeWidgetItem *node);
 QString vocabularyFile(const QString &voc, const QTreeWidgetItem *node);
 
 // Sets the states of everything below the node and returns the state the node
-// itself should have. With fromList, each vocabulary is ticked when its entry
-// occurs in activeList (case-sensitive); without, vocabularies keep their state
-// and only folders are recomputed.
+// itself should have (unticked for a node without children). With fromList,
+// each vocabulary is ticked when its entry occurs in activeList
+// (case-sensitive); without, vocabularies keep their state and the folders
+// show what they give.
 TCheckState UpdateCheckStates(QTreeWidgetItem *node, bool fromList, const QString &activeList = {});
 
 void SetSubtreeCheck(QTreeWidgetItem *node, bool checked);

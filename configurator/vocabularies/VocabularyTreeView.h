@@ -1,21 +1,19 @@
 #pragma once
 
-#include <QTreeWidget>
+#include "widgets/checktree/CheckTree.h"
 
 namespace configurator {
 
-// The tree widget of the Vocabularies page: a left-button release over an
-// item's check picture reports the item; a release anywhere else on the row,
-// other buttons and keys only do what a tree does (select, expand).
-class VocabularyTreeView : public QTreeWidget
+// The tree widget of the Vocabularies page, in the configurator's colours: a
+// left-button release over an item's check picture reports the item; a release
+// anywhere else on the row, other buttons and keys only do what a tree does
+// (select, expand).
+class VocabularyTreeView : public widgets::CheckTree
 {
     Q_OBJECT
 
 public:
     explicit VocabularyTreeView(QWidget *parent = nullptr);
-
-    // Where the item's check picture is drawn, in viewport coordinates.
-    QRect checkPictureRect(const QTreeWidgetItem *item) const;
 
 Q_SIGNALS:
     void checkPictureClicked(QTreeWidgetItem *item);

@@ -34,7 +34,7 @@ public:
         QString installFolder;   // ends in '/'
         QString dataFolder;      // ends in '/'
         QString programPath;     // the running program, for the autostart entry
-        panel::PanelSpeech::CreateEnumerator speech;
+        store::CreateVoiceEnumerator speech;
         panel::RandomSource *random = nullptr;   // none: the system's
         // The colour dialog; tests give the answer.
         std::function<std::optional<QColor>(const QColor &current)> pickColor;

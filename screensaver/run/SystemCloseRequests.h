@@ -2,13 +2,12 @@
 
 #include <QDBusConnection>
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <functional>
 #include <memory>
 
-// What asks the saver to close from outside its window: the system going to
-// sleep or waking, and SIGTERM or SIGHUP.
+// What asks the saver to close from outside its window besides SIGTERM and
+// SIGHUP (platform/TerminationSignals.h): the system going to sleep or waking.
 namespace saver {
 
 // logind's PrepareForSleep signal, sent before a suspend and after the resume.
@@ -31,23 +30,6 @@ private Q_SLOTS:
 private:
     std::function<void()> m_onSleepOrWake;
     bool m_watching = false;
-};
-
-// SIGTERM and SIGHUP, turned into a call on the event loop: the handler only
-// writes a byte into a pipe, which a socket notifier reads. One per process.
-class TerminationSignals
-{
-public:
-    explicit TerminationSignals(std::function<void()> onSignal);
-    ~TerminationSignals();
-    TerminationSignals(const TerminationSignals &) = delete;
-    TerminationSignals &operator=(const TerminationSignals &) = delete;
-
-private:
-    void readPipe();
-
-    std::function<void()> m_onSignal;
-    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 } // namespace saver

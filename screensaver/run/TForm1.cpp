@@ -89,7 +89,7 @@ void TForm1::FormCreate()
         if (state != Qt::ApplicationActive)
             AppDeactivate();
     });
-    m_signals = std::make_unique<TerminationSignals>([this] { requestClose(); });
+    m_signals = std::make_unique<platform::TerminationSignals>([this] { requestClose(); });
     m_sleep = SleepWatcher::onSystemBus([this] { requestClose(); });
 
     // The random generator is seeded by the system.
@@ -100,7 +100,7 @@ void TForm1::FormCreate()
     setCursor(Qt::BlankCursor);
 
     m_cycle = std::make_unique<WordCycle>(m_settings, screen.size(), startPoint, m_ticks, systemRandomPick,
-                                          &createStoreSpeechEnumerator);
+                                          &store::createVoiceEnumerator);
     m_cycle->image().setChangeHandler([this](const QRect &rect) {
         if (!m_painting)
             update(rect);

@@ -5,6 +5,7 @@
 #include "screensaver/run/SystemCloseRequests.h"
 #include "screensaver/display/TickSource.h"
 #include "screensaver/run/WordCycle.h"
+#include "platform/TerminationSignals.h"
 
 #include "platform/MessageBox.h"
 
@@ -55,7 +56,7 @@ private:
     QtTickSource m_ticks;
     std::unique_ptr<WordCycle> m_cycle;
     std::unique_ptr<SleepWatcher> m_sleep;
-    std::unique_ptr<TerminationSignals> m_signals;
+    std::unique_ptr<platform::TerminationSignals> m_signals;
     platform::MessageBoxHandler m_previousMessageBox;
     QTimer m_grabTimer;
     int m_grabTries = 0;

@@ -17,7 +17,7 @@ constexpr int MoveTolerance = 5;
 } // namespace
 
 WordCycle::WordCycle(SaverSettings &settings, QSize screen, QPoint startPoint, TickSource &ticks, RandomPick random,
-                     SaverSpeech::CreateEnumerator createSpeech)
+                     store::CreateVoiceEnumerator createSpeech)
     : m_settings(settings)
     , m_screen(screen)
     , m_startPoint(startPoint)

@@ -26,7 +26,7 @@ public:
     // settings read already; startPoint the pointer's position when the run
     // began, in screen pixels (the window starts at the screen's origin).
     WordCycle(SaverSettings &settings, QSize screen, QPoint startPoint, TickSource &ticks, RandomPick random,
-              SaverSpeech::CreateEnumerator createSpeech);
+              store::CreateVoiceEnumerator createSpeech);
 
     // The set-up from the vocabulary on: the file and its pairs, the screen
     // colour and the first picture, speech, and the first pair entering. The

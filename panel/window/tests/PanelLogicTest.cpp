@@ -130,19 +130,21 @@ TEST(VocabularyChoiceTest, EntriesAndTheRandomPick)
     EXPECT_TRUE(vocabularyPathFor(QStringLiteral("/d/"), QString()).isEmpty());
 }
 
-class FakeVoices : public PanelSpeech::Enumerator
+class FakeVoices : public store::VoiceEnumerator
 {
 public:
-    struct Engine : PanelSpeech::Engine
+    struct Engine : store::VoiceEngine
     {
         Engine(QString name, QStringList &spoken) : name(std::move(name)), spoken(spoken) {}
         void speak(const QString &text) override { spoken.append(name + QLatin1Char(':') + text); }
+        void speakTagged(const QString &text) override { speak(text); }
+        void audioReset() override {}
         QString name;
         QStringList &spoken;
     };
     FakeVoices(QStringList names, QStringList &spoken) : m_names(std::move(names)), m_spoken(spoken) {}
     QStringList modeNames() const override { return m_names; }
-    std::unique_ptr<PanelSpeech::Engine> select(int position) const override
+    std::unique_ptr<store::VoiceEngine> select(int position) const override
     {
         return std::make_unique<Engine>(m_names.at(position), m_spoken);
     }
@@ -192,7 +194,7 @@ TEST(PanelSpeechTest, SpeaksTheWordOrAsksForTheConfigurator)
     SayWord(silent, QStringLiteral("word"), runConfigurator);
     EXPECT_EQ(configuratorStarts, 1);
 
-    PanelSpeech noEngine(QStringLiteral("a"), [] { return std::unique_ptr<PanelSpeech::Enumerator>(); });
+    PanelSpeech noEngine(QStringLiteral("a"), [] { return std::unique_ptr<store::VoiceEnumerator>(); });
     EXPECT_FALSE(noEngine.InitSpeech());
 
     PanelSpeech ready(QStringLiteral("A"), create);

@@ -85,7 +85,7 @@ protected:
     std::deque<int> settingsDraws;
     FakeTicks ticks;
     SpeechLog speechLog;
-    SaverSpeech::CreateEnumerator speech = fakeSpeech(speechLog);
+    store::CreateVoiceEnumerator speech = fakeSpeech(speechLog);
     std::vector<platform::MessageRequest> messages;
     std::unique_ptr<SaverSettings> settings;
     std::unique_ptr<WordCycle> cycle;

@@ -33,7 +33,7 @@ struct SpeechLog
     }
 };
 
-class FakeEngine final : public SaverSpeech::Engine
+class FakeEngine final : public store::VoiceEngine
 {
 public:
     explicit FakeEngine(SpeechLog &log) : m_log(log) {}
@@ -45,7 +45,7 @@ private:
     SpeechLog &m_log;
 };
 
-class FakeEnumerator final : public SaverSpeech::Enumerator
+class FakeEnumerator final : public store::VoiceEnumerator
 {
 public:
     FakeEnumerator(SpeechLog &log, QStringList names, bool selectFails)
@@ -53,7 +53,7 @@ public:
     {
     }
     QStringList modeNames() const override { return m_names; }
-    std::unique_ptr<SaverSpeech::Engine> select(int position) const override
+    std::unique_ptr<store::VoiceEngine> select(int position) const override
     {
         m_log.selected.push_back(position);
         if (m_selectFails || position < 0 || position >= m_names.size())
@@ -68,10 +68,10 @@ private:
 };
 
 // installed false: no speech engine at all.
-inline SaverSpeech::CreateEnumerator fakeSpeech(SpeechLog &log, QStringList names = {QStringLiteral("voice")},
+inline store::CreateVoiceEnumerator fakeSpeech(SpeechLog &log, QStringList names = {QStringLiteral("voice")},
                                                bool installed = true, bool selectFails = false)
 {
-    return [&log, names, installed, selectFails]() -> std::unique_ptr<SaverSpeech::Enumerator> {
+    return [&log, names, installed, selectFails]() -> std::unique_ptr<store::VoiceEnumerator> {
         ++log.enumerators;
         if (!installed)
             return nullptr;

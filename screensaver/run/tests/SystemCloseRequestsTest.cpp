@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <stdexcept>
 
 using namespace saver;
@@ -107,23 +106,6 @@ TEST(SleepWatcher, NoBusNoWatcher)
                          [] {});
     EXPECT_FALSE(watcher.isWatching());
     QDBusConnection::disconnectFromBus(QStringLiteral("none"));
-}
-
-TEST(TerminationSignals, TermAndHangUpArriveOnTheEventLoop)
-{
-    int requests = 0;
-    {
-        TerminationSignals termination([&] { ++requests; });
-        ::raise(SIGTERM);
-        EXPECT_EQ(requests, 0) << "never from inside the handler";
-        EXPECT_TRUE(processEventsUntil([&] { return requests == 1; }));
-        ::raise(SIGHUP);
-        ::raise(SIGHUP);
-        EXPECT_TRUE(processEventsUntil([&] { return requests >= 2; }));
-    }
-    struct sigaction now = {};
-    ::sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST(AppExceptionDeathTest, AnErrorEscapingAHandlerEndsWithExitCodeOne)

@@ -1,4 +1,4 @@
-#include "widgets/checkpicture/CheckPicture.h"
+#include "widgets/checktree/CheckPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
