@@ -155,7 +155,7 @@ bool configuratorFixture(const Fixture &f)
                 return false;
         }
     }
-    return store::writeActiveBDList(store::configIniPath(f.dataFolder()), QStringLiteral(";\\Folder 07\\Words 03;"));
+    return store::writeActiveBDList(store::configIniPath(f.dataFolder()), QStringLiteral(";\\Folder 07\\Words 03;")).written();
 }
 
 // A vocabulary of 100,000 pairs, written once per run through SQLite itself
