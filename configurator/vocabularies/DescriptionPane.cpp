@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 
@@ -21,21 +23,22 @@ QString cutMark(qsizetype left)
 
 } // namespace
 
-QString shownText(const QString &text)
+QString shownText(const QString &text, qsizetype limit)
 {
-    if (text.size() <= MaxShownLine)
+    const qsizetype maxLine = std::min(MaxShownLine, limit);
+    if (text.size() <= maxLine)
         return text;
     QString shown;
     for (qsizetype start = 0; start < text.size();) {
-        if (shown.size() >= MaxShownText) {
+        if (shown.size() >= limit) {
             shown += cutMark(text.size() - start);
             break;
         }
         const qsizetype newline = text.indexOf(u'\n', start);
         const qsizetype end = newline < 0 ? text.size() : newline;
-        if (end - start > MaxShownLine) {
-            shown += QStringView(text).mid(start, MaxShownLine);
-            shown += cutMark(end - start - MaxShownLine);
+        if (end - start > maxLine) {
+            shown += QStringView(text).mid(start, maxLine);
+            shown += cutMark(end - start - maxLine);
         } else {
             shown += QStringView(text).mid(start, end - start);
         }
@@ -72,9 +75,11 @@ DescriptionTexts readDescriptionTexts(const QString &file)
     for (const auto &[label, name] : lines)
         texts.description += QLatin1String(label) + value(name).value_or(NotAvailable) + u'\n';
     texts.description = shownText(texts.description);
-    texts.shortDescription = shownText(value("shortdesc").value_or(NotAvailable));
+    texts.shortDescription = shownText(value("shortdesc").value_or(NotAvailable), MaxShownLabel);
     texts.counts = shownText(QStringLiteral("Common words: ") + value("count").value_or(QStringLiteral("0"))
-                             + QStringLiteral("      Active words: ") + value("showcount").value_or(QStringLiteral("0")));
+                                 + QStringLiteral("      Active words: ")
+                                 + value("showcount").value_or(QStringLiteral("0")),
+                             MaxShownLabel);
     return texts;
 }
 

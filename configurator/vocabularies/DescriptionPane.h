@@ -15,11 +15,13 @@ struct DescriptionTexts
 // A vocabulary's values may be of any length, and the pane's controls lay out
 // a very long line slowly (a 1 MB line keeps the window from repainting for
 // many seconds): what they show is cut with a mark telling how much was left
-// out. Lines longer than MaxShownLine characters are cut at it, and the text
-// ends after the line that reaches MaxShownText characters.
+// out. Lines longer than MaxShownLine characters (or than the limit) are cut
+// there, and the text ends after the line that reaches the limit. The labels,
+// which show two lines at most, take less.
 inline constexpr qsizetype MaxShownLine = 10000;
-inline constexpr qsizetype MaxShownText = 1000000;
-QString shownText(const QString &text);
+inline constexpr qsizetype MaxShownText = 200000;
+inline constexpr qsizetype MaxShownLabel = 1000;
+QString shownText(const QString &text, qsizetype limit = MaxShownText);
 
 // What the pane shows for a folder or the root.
 DescriptionTexts promptTexts();

@@ -110,7 +110,7 @@ TEST_F(DescriptionPaneTest, MissingValuesAndUnreadableFilesShowNotAvailable)
 TEST(ShownText, VeryLongTextsAreCutWithAMarkOfWhatWasLeftOut)
 {
     const QString longLine = QString(1000000, u'x');
-    const QString shortLines = QString(QString(99, u'y') + u'\n').repeated(20000);   // 2,000,000 characters
+    const QString shortLines = QString(QString(99, u'y') + u'\n').repeated(10000);   // 1,000,000 characters
     const QString mark = QStringLiteral("[… %1 more characters not shown]");
     struct Row
     {
@@ -124,7 +124,8 @@ TEST(ShownText, VeryLongTextsAreCutWithAMarkOfWhatWasLeftOut)
         {"one line of a million characters", longLine, QString(MaxShownLine, u'x') + mark.arg(1000000 - MaxShownLine)},
         {"a long line among short ones", QStringLiteral("a\n") + QString(MaxShownLine + 1, u'x') + QStringLiteral("\nb"),
          QStringLiteral("a\n") + QString(MaxShownLine, u'x') + mark.arg(1) + QStringLiteral("\nb")},
-        {"short lines beyond the whole text's limit", shortLines, shortLines.left(MaxShownText) + mark.arg(1000000)},
+        {"short lines beyond the whole text's limit", shortLines,
+         shortLines.left(MaxShownText) + mark.arg(1000000 - MaxShownText)},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -142,6 +143,6 @@ TEST_F(DescriptionPaneTest, ValuesOfAMegabyteAreShownCut)
     EXPECT_TRUE(texts.description.startsWith(QString(MaxShownLine, u'd') + QStringLiteral("[… ")));
     EXPECT_TRUE(texts.description.contains(QStringLiteral("\nAutor: ") + QString(MaxShownLine - 7, u'a') + u'['));
     EXPECT_LT(texts.description.size(), 3 * MaxShownLine);
-    EXPECT_EQ(texts.shortDescription,
-              QString(MaxShownLine, u's') + QStringLiteral("[… %1 more characters not shown]").arg((1 << 20) - MaxShownLine));
+    EXPECT_EQ(texts.shortDescription, QString(MaxShownLabel, u's')
+                                          + QStringLiteral("[… %1 more characters not shown]").arg((1 << 20) - MaxShownLabel));
 }
