@@ -176,3 +176,16 @@ TEST_F(SchemePageTest, WithoutSchemesColourButtonsAndDeleteDoNothing)
     const QByteArray themes = saved();
     EXPECT_TRUE(themes.contains("ThemeList=\n")) << themes.constData();
 }
+
+TEST_F(SchemePageTest, SchemeNamesTheFileCannotHoldAreLeftOutAndTheSaveGoesThrough)
+{
+    // Written by hand: "]" and a carriage return in names could never be
+    // written back, and would make every save fail.
+    writeData(QStringLiteral("themes.ini"),
+              "[main]\nThemeList=Br]acket;Night;Two\rLines;\n[Night]\nScreenColor=255\n[Br]acket]\nAlfa=60\n");
+    TForm1 &f = open();
+    EXPECT_EQ(f.colorSchemes().names(), QStringList{QStringLiteral("Night")});
+    const QByteArray themes = saved();
+    EXPECT_TRUE(themes.contains("ThemeList=Night;\n")) << themes.constData();
+    EXPECT_TRUE(themes.contains("[Br]acket]\nAlfa=60\n")) << "the rest of the file stays";
+}

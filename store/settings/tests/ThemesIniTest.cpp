@@ -35,6 +35,9 @@ TEST(ThemesIni, ParseThemeList)
         {"two \";\" in a row", QStringLiteral("a;;b;"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {"names untrimmed", QStringLiteral(" Ocean ;"), {QStringLiteral(" Ocean ")}},
         {"\";\" alone", QStringLiteral(";"), {QString()}},
+        // Names that could not be written back are left out, the rest kept.
+        {"\"]\" or \"[\" in a name", QStringLiteral("a]b;Day;[x;"), {QStringLiteral("Day")}},
+        {"line break in a name", QStringLiteral("Two\rLines;Day;"), {QStringLiteral("Day")}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
