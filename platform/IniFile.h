@@ -8,15 +8,15 @@
 #include <optional>
 
 // Windows profile (INI) files: a default for every missing key, section and key
-// names compared without regard to case, values read whole, one key changed per
-// write with every other line of the file kept as it was. A missing file reads
-// as all defaults and is created by a write (its folder never is). A write
-// replaces the file atomically and reports failure to the caller, leaving the
-// old file intact. Writers of one file, in any process, take turns: each holds
-// an exclusive lock on a hidden lock file beside it (".<name>.lock") from its
-// read to its replace, so that no writer's key is lost to another's; a writer
-// waits at most five seconds for its turn. Reads take no lock: they see the old
-// file or the new one, never a part.
+// names compared without regard to case, values read whole; a write changes the
+// keys it names and keeps every other line of the file as it was. A missing
+// file reads as all defaults and is created by a write (its folder never is).
+// A write replaces the file atomically and reports failure to the caller,
+// leaving the old file intact. Writers of one file, in any process, take turns:
+// each holds an exclusive lock on a hidden lock file beside it
+// (".<name>.lock") from its read to its replace, so that no writer's key is
+// lost to another's; a writer waits at most five seconds for its turn. Reads
+// take no lock: they see the old file or the new one, never a part.
 namespace platform {
 
 // Several keys of one file changed by one rewrite: one lock, one read, one
@@ -27,8 +27,6 @@ public:
     void setString(const QString &section, const QString &key, const QString &value);
     void setInteger(const QString &section, const QString &key, int value);
     void removeKey(const QString &section, const QString &key);
-
-    bool isEmpty() const { return m_changes.isEmpty(); }
 
 private:
     friend class IniFile;
