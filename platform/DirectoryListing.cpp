@@ -67,6 +67,7 @@ QVector<DirectoryEntry> listDirectory(const QString &folder, const QString &patt
         DirectoryEntry entry;
         entry.name = name;
         entry.isHidden = name.startsWith(u'.');
+        entry.nameIsUtf8 = QFile::encodeName(name) == raw;
         // The entry's type comes with it on most file systems; only links and
         // unknown types need a look at the inode (large folders list fast).
         if (item->d_type == DT_DIR || item->d_type == DT_REG) {

@@ -13,6 +13,9 @@ struct DirectoryEntry
     QString name;        // name and extension only
     bool isFolder = false;
     bool isHidden = false;   // the name starts with '.'
+    // False when the name's bytes are not valid UTF-8: `name` then holds
+    // U+FFFD in their place and names no file.
+    bool nameIsUtf8 = true;
     // A symbolic link; a linked folder is listed (isFolder) but scans that walk
     // into folders must not follow it.
     bool isSymLink = false;

@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -47,110 +50,38 @@ std::optional<KeyValue> keyValue(const QString &line)
     return KeyValue{t.left(eq).trimmed(), t.mid(eq + 1).trimmed()};
 }
 
+// Section names are found through a hash of their folded form: the
+// configurator's save of a thousand schemes looks up thousands of sections.
+QString nameKey(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Where a key's line stands: the section's header line and the key line (-1 when
-// missing), and the last line that belongs to the section's body.
-struct Place
+struct Line
 {
-    qsizetype sectionLine = -1;
-    qsizetype keyLine = -1;
-    qsizetype lastBodyLine = -1;   // last key or comment line of the section
+    QByteArray raw;   // as on disk, with its own line end; other lines keep their bytes,
+                      // also where they are not valid UTF-8
+    QString text;     // decoded, without the line end
 };
 
-Place locate(const QStringList &lines, const QString &section, const QString &key)
+// A section's header line and the lines below it up to the next header; the
+// first block holds the lines before the first header and has no name.
+struct Block
 {
-    Place place;
-    bool inSection = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i])) {
-            if (inSection)
-                break;   // the first section of that name is the one used
-            inSection = sameName(*name, section);
-            if (inSection) {
-                place.sectionLine = i;
-                place.lastBodyLine = i;
-            }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (!lines[i].trimmed().isEmpty())
-            place.lastBodyLine = i;
-        if (place.keyLine < 0) {
-            if (const auto kv = keyValue(lines[i]); kv && sameName(kv->key, key))
-                place.keyLine = i;
-        }
-    }
-    return place;
-}
-
-// The file as it is on disk, line by line with each line's own ending, so that
-// a write changes only the line it means (other lines keep their bytes, also
-// where they are not valid UTF-8).
-struct FileLines
-{
-    QList<QByteArray> raw;
-    QStringList text;            // the same lines decoded, without line ends
-    QByteArray newline = "\n";  // for lines we add: the file's own line end
+    QString name;
+    QList<Line> lines;
 };
-
-FileLines readFileLines(const QString &path)
-{
-    FileLines lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    const QByteArray data = file.readAll();
-    for (qsizetype start = 0; start < data.size();) {
-        const qsizetype newline = data.indexOf('\n', start);
-        const qsizetype end = newline < 0 ? data.size() : newline + 1;
-        lines.raw.append(data.mid(start, end - start));
-        start = end;
-    }
-    for (qsizetype i = 0; i < lines.raw.size(); ++i) {
-        QByteArray line = lines.raw[i];
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (i == 0 && line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
-        lines.text.append(QString::fromUtf8(line));
-    }
-    if (!lines.raw.isEmpty() && lines.raw.first().endsWith("\r\n"))
-        lines.newline = "\r\n";
-    return lines;
-}
 
 QByteArray lineEnd(const QByteArray &raw)
 {
     if (raw.endsWith("\r\n"))
         return "\r\n";
     return raw.endsWith('\n') ? "\n" : "";
-}
-
-void replaceLine(FileLines &lines, qsizetype i, const QString &text)
-{
-    lines.raw[i] = text.toUtf8() + lineEnd(lines.raw[i]);
-    lines.text[i] = text;
-}
-
-void insertLine(FileLines &lines, qsizetype i, const QString &text)
-{
-    if (i > 0 && !lines.raw[i - 1].endsWith('\n'))
-        lines.raw[i - 1] += lines.newline;
-    lines.raw.insert(i, text.toUtf8() + lines.newline);
-    lines.text.insert(i, text);
-}
-
-void removeLine(FileLines &lines, qsizetype i)
-{
-    lines.raw.removeAt(i);
-    lines.text.removeAt(i);
 }
 
 // What a write may put into the file without changing its structure: a line
@@ -169,6 +100,138 @@ bool isWritable(const QString &section, const QString &key, const QString &value
     const QString trimmedKey = key.trimmed();
     return !(trimmedKey.startsWith(u'[') || isComment(trimmedKey));
 }
+
+} // namespace
+
+struct IniFile::Document
+{
+    QList<Block> blocks{Block()};
+    QHash<QString, qsizetype> firstBlock;   // nameKey -> the first block of that name, the one used
+    QByteArray newline = "\n";              // for lines we add: the file's own line end
+
+    static Document parse(const QByteArray &data)
+    {
+        Document doc;
+        for (qsizetype start = 0; start < data.size();) {
+            const qsizetype newline = data.indexOf('\n', start);
+            const qsizetype end = newline < 0 ? data.size() : newline + 1;
+            Line line{data.mid(start, end - start), QString()};
+            QByteArray bytes = line.raw;
+            if (bytes.endsWith('\n'))
+                bytes.chop(1);
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            if (start == 0) {
+                if (line.raw.endsWith("\r\n"))
+                    doc.newline = "\r\n";
+                if (bytes.startsWith("\xEF\xBB\xBF"))
+                    bytes.remove(0, 3);
+            }
+            line.text = QString::fromUtf8(bytes);
+            if (const auto name = sectionName(line.text)) {
+                const QString folded = nameKey(*name);
+                if (!doc.firstBlock.contains(folded))
+                    doc.firstBlock.insert(folded, doc.blocks.size());
+                doc.blocks.append(Block{*name, {}});
+            }
+            doc.blocks.last().lines.append(std::move(line));
+            start = end;
+        }
+        return doc;
+    }
+
+    QByteArray bytes() const
+    {
+        QByteArray data;
+        for (const Block &block : blocks) {
+            for (const Line &line : block.lines)
+                data += line.raw;
+        }
+        return data;
+    }
+
+    const Block *section(const QString &name) const
+    {
+        const auto it = firstBlock.constFind(nameKey(name));
+        return it == firstBlock.cend() ? nullptr : &blocks[*it];
+    }
+
+    // The key's line in the section's block, -1 when missing.
+    static qsizetype keyLine(const Block &block, const QString &key)
+    {
+        for (qsizetype i = 1; i < block.lines.size(); ++i) {
+            if (const auto kv = keyValue(block.lines[i].text); kv && sameName(kv->key, key))
+                return i;
+        }
+        return -1;
+    }
+
+    // The last line of the file, which a line added after it must follow.
+    Line *lastLine()
+    {
+        for (qsizetype b = blocks.size() - 1; b >= 0; --b) {
+            if (!blocks[b].lines.isEmpty())
+                return &blocks[b].lines.last();
+        }
+        return nullptr;
+    }
+
+    void insertLine(Block &block, qsizetype i, const QString &text)
+    {
+        Line *before = i > 0 ? &block.lines[i - 1] : nullptr;
+        if (before && !before->raw.endsWith('\n'))
+            before->raw += newline;
+        block.lines.insert(i, Line{text.toUtf8() + newline, text});
+    }
+
+    void set(const QString &section, const QString &key, const QString &value)
+    {
+        const auto it = firstBlock.constFind(nameKey(section));
+        if (it != firstBlock.cend()) {
+            Block &block = blocks[*it];
+            if (const qsizetype i = keyLine(block, key); i >= 0) {
+                // The file's own spelling of the key stays.
+                Line &line = block.lines[i];
+                line.text = keyValue(line.text)->key + u'=' + value;
+                line.raw = line.text.toUtf8() + lineEnd(line.raw);
+                return;
+            }
+            // After the section's last key or comment, before blank lines.
+            qsizetype last = 0;
+            for (qsizetype i = 1; i < block.lines.size(); ++i) {
+                if (!block.lines[i].text.trimmed().isEmpty())
+                    last = i;
+            }
+            insertLine(block, last + 1, key.trimmed() + u'=' + value);
+            return;
+        }
+        Line *last = lastLine();
+        if (last && !last->raw.endsWith('\n'))
+            last->raw += newline;
+        if (last && !last->text.trimmed().isEmpty())
+            blocks.last().lines.append(Line{newline, QString()});
+        const QString header = u'[' + section.trimmed() + u']';
+        firstBlock.insert(nameKey(section), blocks.size());
+        blocks.append(Block{section.trimmed(), {Line{header.toUtf8() + newline, header}}});
+        insertLine(blocks.last(), 1, key.trimmed() + u'=' + value);
+    }
+
+    // False when there was no such key.
+    bool remove(const QString &section, const QString &key)
+    {
+        const auto it = firstBlock.constFind(nameKey(section));
+        if (it == firstBlock.cend())
+            return false;
+        Block &block = blocks[*it];
+        const qsizetype i = keyLine(block, key);
+        if (i < 0)
+            return false;
+        block.lines.removeAt(i);
+        return true;
+    }
+};
+
+namespace {
 
 bool isReadOnlyFile(const QString &path)
 {
@@ -226,10 +289,13 @@ QString withoutEnclosingQuotes(const QString &value)
 // held from the read to the replace. The INI file itself cannot carry the
 // lock, as the replace puts a new file in its place. Without a lock file (the
 // folder is missing or read-only) the write goes on and fails or succeeds as
-// it would alone.
+// it would alone. A turn that does not come within the wait (another writer
+// hangs) fails the write rather than the window that waits for it.
 class WriterLock
 {
 public:
+    static constexpr auto Wait = std::chrono::seconds(5);
+
     explicit WriterLock(const QString &iniPath)
     {
         const QFileInfo info(iniPath);
@@ -238,12 +304,15 @@ public:
         m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
             return;
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        const auto deadline = std::chrono::steady_clock::now() + Wait;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                m_timedOut = errno == EWOULDBLOCK;
                 ::close(m_fd);
                 m_fd = -1;
                 return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     ~WriterLock()
@@ -254,9 +323,19 @@ public:
     WriterLock(const WriterLock &) = delete;
     WriterLock &operator=(const WriterLock &) = delete;
 
+    // Another writer held the file for the whole wait.
+    bool timedOut() const { return m_timedOut; }
+
 private:
     int m_fd = -1;
+    bool m_timedOut = false;
 };
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -265,16 +344,31 @@ IniFile::IniFile(QString path)
 {
 }
 
-void IniFile::reload()
+void IniChanges::setString(const QString &section, const QString &key, const QString &value)
 {
-    m_lines.reset();
+    m_changes.append(Change{section, key, value});
 }
 
-const QStringList &IniFile::lines() const
+void IniChanges::setInteger(const QString &section, const QString &key, int value)
 {
-    if (!m_lines)
-        m_lines = readFileLines(m_path).text;
-    return *m_lines;
+    setString(section, key, QString::number(value));
+}
+
+void IniChanges::removeKey(const QString &section, const QString &key)
+{
+    m_changes.append(Change{section, key, std::nullopt});
+}
+
+void IniFile::reload()
+{
+    m_document.reset();
+}
+
+const IniFile::Document &IniFile::document() const
+{
+    if (!m_document)
+        m_document = std::make_shared<const Document>(Document::parse(readFile(m_path)));
+    return *m_document;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -286,44 +380,39 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 QString IniFile::readStoredString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QStringList &text = lines();
-    const Place place = locate(text, section, key);
-    if (place.keyLine < 0)
+    const Block *block = document().section(section);
+    const qsizetype i = block ? Document::keyLine(*block, key) : -1;
+    if (i < 0)
         return defaultValue;
-    return keyValue(text[place.keyLine])->value;
+    return keyValue(block->lines[i].text)->value;
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
-    return locate(lines(), section, key).keyLine >= 0;
+    const Block *block = document().section(section);
+    return block && Document::keyLine(*block, key) >= 0;
 }
 
 bool IniFile::hasSection(const QString &section) const
 {
-    return locate(lines(), section, QString()).sectionLine >= 0;
+    return document().section(section) != nullptr;
 }
 
 QStringList IniFile::sections() const
 {
     QStringList names;
-    for (const QString &line : lines()) {
-        if (const auto name = sectionName(line))
-            names.append(*name);
-    }
+    const QList<Block> &blocks = document().blocks;
+    for (qsizetype b = 1; b < blocks.size(); ++b)
+        names.append(blocks[b].name);
     return names;
 }
 
 QStringList IniFile::keys(const QString &section) const
 {
     QStringList names;
-    bool inSection = false;
-    for (const QString &line : lines()) {
-        if (const auto name = sectionName(line)) {
-            if (inSection)
-                break;
-            inSection = sameName(*name, section);
-        } else if (inSection) {
-            if (const auto kv = keyValue(line))
+    if (const Block *block = document().section(section)) {
+        for (qsizetype i = 1; i < block->lines.size(); ++i) {
+            if (const auto kv = keyValue(block->lines[i].text))
                 names.append(kv->key);
         }
     }
@@ -378,49 +467,60 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    if (!isWritable(section, key, value))
-        return false;
-    const WriterLock lock(m_path);
-    FileLines lines = readFileLines(m_path);
-    const Place place = locate(lines.text, section, key);
-    if (place.keyLine >= 0) {
-        // The file's own spelling of the key stays.
-        replaceLine(lines, place.keyLine, keyValue(lines.text[place.keyLine])->key + u'=' + value);
-    } else if (place.sectionLine >= 0) {
-        insertLine(lines, place.lastBodyLine + 1, key.trimmed() + u'=' + value);
-    } else {
-        if (!lines.text.isEmpty() && !lines.text.last().trimmed().isEmpty())
-            insertLine(lines, lines.raw.size(), QString());
-        insertLine(lines, lines.raw.size(), u'[' + section.trimmed() + u']');
-        insertLine(lines, lines.raw.size(), key.trimmed() + u'=' + value);
-    }
-    return save(lines.raw.join(), lines.text);
+    IniChanges changes;
+    changes.setString(section, key, value);
+    return write(changes).written();
 }
 
 bool IniFile::removeKey(const QString &section, const QString &key)
 {
-    const WriterLock lock(m_path);
-    FileLines lines = readFileLines(m_path);
-    const Place place = locate(lines.text, section, key);
-    if (place.keyLine < 0)
-        return true;
-    removeLine(lines, place.keyLine);
-    return save(lines.raw.join(), lines.text);
+    IniChanges changes;
+    changes.removeKey(section, key);
+    return write(changes).written();
 }
 
-bool IniFile::save(const QByteArray &content, const QStringList &text)
+IniWriteResult IniFile::write(const IniChanges &changes)
 {
+    IniWriteResult result;
+    qsizetype held = 0;
+    for (const IniChanges::Change &change : changes.m_changes) {
+        if (!isWritable(change.section, change.key, change.value.value_or(QString()))) {
+            result = {IniWriteResult::Status::ValueNotHeld, change.section, change.key};
+            break;
+        }
+        ++held;
+    }
+    if (held == 0)
+        return result;
+
+    const IniWriteResult notWritten{IniWriteResult::Status::FileNotWritten, {}, {}};
+    const WriterLock lock(m_path);
+    if (lock.timedOut())
+        return notWritten;
+    Document doc = Document::parse(readFile(m_path));
+    bool changed = false;
+    for (qsizetype i = 0; i < held; ++i) {
+        const IniChanges::Change &change = changes.m_changes[i];
+        if (change.value) {
+            doc.set(change.section, change.key, *change.value);
+            changed = true;
+        } else {
+            changed = doc.remove(change.section, change.key) || changed;
+        }
+    }
+    // Removing keys that are not there leaves the file alone.
+    if (!changed)
+        return result;
+    const QByteArray content = doc.bytes();
     // Checked by hand because root may write a read-only file, and a settings
     // file the user made read-only must stay as it is.
     if (isReadOnlyFile(m_path))
-        return false;
+        return notWritten;
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size() || !file.commit())
-        return false;
-    m_lines = text;
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        return notWritten;
+    m_document = std::make_shared<const Document>(std::move(doc));
+    return result;
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

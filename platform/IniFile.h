@@ -1,20 +1,61 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Windows profile (INI) files: a default for every missing key, section and key
-// names compared without regard to case, values read whole, one key changed per
-// write with every other line of the file kept as it was. A missing file reads
-// as all defaults and is created by a write (its folder never is). A write
-// replaces the file atomically and reports failure to the caller, leaving the
-// old file intact. Writers of one file, in any process, take turns: each holds
-// an exclusive lock on a hidden lock file beside it (".<name>.lock") from its
-// read to its replace, so that no writer's key is lost to another's. Reads
+// names compared without regard to case, values read whole; a write changes the
+// keys it names and keeps every other line of the file as it was. A missing
+// file reads as all defaults and is created by a write (its folder never is).
+// A write replaces the file atomically and reports failure to the caller,
+// leaving the old file intact. Writers of one file, in any process, take turns:
+// each holds an exclusive lock on a hidden lock file beside it
+// (".<name>.lock") from its read to its replace, so that no writer's key is
+// lost to another's; a writer waits at most five seconds for its turn. Reads
 // take no lock: they see the old file or the new one, never a part.
 namespace platform {
+
+// Several keys of one file changed by one rewrite: one lock, one read, one
+// replace, the changes made in the order given.
+class IniChanges
+{
+public:
+    void setString(const QString &section, const QString &key, const QString &value);
+    void setInteger(const QString &section, const QString &key, int value);
+    void removeKey(const QString &section, const QString &key);
+
+private:
+    friend class IniFile;
+    struct Change
+    {
+        QString section;
+        QString key;
+        std::optional<QString> value;   // none: remove the key
+    };
+    QList<Change> m_changes;
+};
+
+struct IniWriteResult
+{
+    enum class Status {
+        Written,
+        // A change whose text the file cannot hold (see writeString); the
+        // changes before it were written, it and the later ones were not.
+        ValueNotHeld,
+        // The file could not be replaced (folder missing, file read-only,
+        // another writer's turn not over within the wait): nothing changed.
+        FileNotWritten,
+    };
+    Status status = Status::Written;
+    QString section;   // for ValueNotHeld: the change that could not be held
+    QString key;
+
+    bool written() const { return status == Status::Written; }
+};
 
 class IniFile
 {
@@ -57,15 +98,22 @@ public:
     // Deletes the key's line; true also when there was no such key.
     bool removeKey(const QString &section, const QString &key);
 
+    // The changes in one rewrite of the file. A change the file cannot hold
+    // stops them there: the changes before it are written, as single writes
+    // in that order would have left them.
+    IniWriteResult write(const IniChanges &changes);
+
     // The next lookup reads the file from disk again.
     void reload();
 
+    // The file as read, parsed for lookups and changes (IniFile.cpp).
+    struct Document;
+
 private:
-    const QStringList &lines() const;
-    bool save(const QByteArray &content, const QStringList &text);
+    const Document &document() const;
 
     QString m_path;
-    mutable std::optional<QStringList> m_lines;   // the file as read, for lookups
+    mutable std::shared_ptr<const Document> m_document;   // the file as read, for lookups
 };
 
 // One-shot forms of the profile functions (each call reads the file again).

@@ -155,7 +155,7 @@ bool configuratorFixture(const Fixture &f)
                 return false;
         }
     }
-    return store::writeActiveBDList(store::configIniPath(f.dataFolder()), QStringLiteral(";\\Folder 07\\Words 03;"));
+    return store::writeActiveBDList(store::configIniPath(f.dataFolder()), QStringLiteral(";\\Folder 07\\Words 03;")).written();
 }
 
 // A vocabulary of pairs "word N" / "Wort N" for N from 0, all active, the

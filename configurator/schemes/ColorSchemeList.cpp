@@ -54,7 +54,7 @@ ColorSchemeList::AddResult ColorSchemeList::add(const QString &name)
     const QString trimmed = trimmedName(name);
     if (trimmed.isEmpty())
         return AddResult::Empty;
-    if (trimmed.contains(u';') || trimmed.contains(u'[') || trimmed.contains(u']'))
+    if (!store::canHoldSchemeName(trimmed))
         return AddResult::ForbiddenCharacter;
     for (const QString &listed : std::as_const(m_names)) {
         if (listed.compare(trimmed, Qt::CaseInsensitive) == 0)
@@ -105,7 +105,7 @@ QString addRefusalText(ColorSchemeList::AddResult result, const QString &name)
     case ColorSchemeList::AddResult::Duplicate:
         return QStringLiteral("A color scheme named \"%1\" already exists.").arg(name.trimmed());
     case ColorSchemeList::AddResult::ForbiddenCharacter:
-        return QStringLiteral("The name of a color scheme cannot hold \";\", \"[\" or \"]\".");
+        return QStringLiteral("The name of a color scheme cannot hold \";\", \"[\", \"]\" or a line break.");
     case ColorSchemeList::AddResult::Added:
     case ColorSchemeList::AddResult::Empty:
         break;

@@ -32,8 +32,8 @@ public:
 
     // The name without blanks and control characters at either end. Refused:
     // an empty name, one already listed (compared without regard to case, as
-    // sections are), and one holding ";", "[" or "]" (it would split the list
-    // or break the section). An added scheme has the new-scheme defaults and
+    // sections are), and one that store::canHoldSchemeName refuses (";", "[",
+    // "]" or a line break would split the list or break the section). An added scheme has the new-scheme defaults and
     // becomes the selection.
     AddResult add(const QString &name);
 

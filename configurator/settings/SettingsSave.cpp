@@ -2,21 +2,16 @@
 
 namespace configurator {
 
-QString SaveSettings(const QString &dataFolder, const store::ConfiguratorConfigSave &config,
-                     const store::ConfiguratorThemesSave &themes)
+SaveResult SaveSettings(const QString &dataFolder, const store::ConfiguratorConfigSave &config,
+                        const store::ConfiguratorThemesSave &themes)
 {
     const QString configIni = store::configIniPath(dataFolder);
-    if (!store::writeConfiguratorConfig(configIni, config))
-        return configIni;
+    if (const platform::IniWriteResult written = store::writeConfiguratorConfig(configIni, config); !written.written())
+        return {configIni, written};
     const QString themesIni = store::themesIniPath(dataFolder);
-    if (!store::writeConfiguratorThemes(themesIni, themes))
-        return themesIni;
+    if (const platform::IniWriteResult written = store::writeConfiguratorThemes(themesIni, themes); !written.written())
+        return {themesIni, written};
     return {};
-}
-
-QString unableToWriteText(const QString &file)
-{
-    return QStringLiteral("Unable to write to %1").arg(file);
 }
 
 } // namespace configurator

@@ -3,17 +3,23 @@
 #include "store/settings/ConfigIni.h"
 #include "store/settings/ThemesIni.h"
 
+#include "platform/IniFile.h"
+
 #include <QString>
 
 namespace configurator {
 
-// Writes config.ini, then themes.ini, of the data folder, key by key, and
-// stops at the first write that fails. Returns the full path of the file that
-// could not be written, or the empty text when everything was written.
-QString SaveSettings(const QString &dataFolder, const store::ConfiguratorConfigSave &config,
-                     const store::ConfiguratorThemesSave &themes);
+struct SaveResult
+{
+    QString file;   // the full path of the file not (wholly) written; empty when all was
+    platform::IniWriteResult write;
 
-// "Unable to write to <file>".
-QString unableToWriteText(const QString &file);
+    bool saved() const { return file.isEmpty(); }
+};
+
+// Writes config.ini, then themes.ini, of the data folder, each in one rewrite,
+// and stops at the first that fails.
+SaveResult SaveSettings(const QString &dataFolder, const store::ConfiguratorConfigSave &config,
+                        const store::ConfiguratorThemesSave &themes);
 
 } // namespace configurator

@@ -15,11 +15,6 @@ namespace {
 constexpr int FileNameRole = Qt::UserRole + 2;
 constexpr qsizetype ExtensionLength = 5;   // ".lxdb"
 
-bool fitsIntoList(const QString &name)
-{
-    return !name.contains(u';') && !name.contains(u'\\');
-}
-
 // Fills item from folder; false when nothing below it is a vocabulary.
 bool scanInto(QTreeWidgetItem *item, const QString &folder)
 {
@@ -27,14 +22,14 @@ bool scanInto(QTreeWidgetItem *item, const QString &folder)
     const QVector<platform::DirectoryEntry> entries = platform::listDirectory(folder);
     const QString pattern = QStringLiteral("*.lxdb");
     for (const platform::DirectoryEntry &entry : entries) {
-        if (entry.isHidden || !fitsIntoList(entry.name) || !platform::matchesPattern(entry.name, pattern))
+        if (!store::canHoldVocabularyName(entry) || !platform::matchesPattern(entry.name, pattern))
             continue;
         auto *vocabulary = new QTreeWidgetItem(item, {entry.name.chopped(ExtensionLength)});
         vocabulary->setData(0, FileNameRole, entry.name);
         setCheckState(vocabulary, csUnchecked);
     }
     for (const platform::DirectoryEntry &entry : entries) {
-        if (!entry.isFolder || entry.isHidden || entry.isSymLink || !fitsIntoList(entry.name))
+        if (!entry.isFolder || entry.isHidden || entry.isSymLink || !store::canHoldVocabularyName(entry))
             continue;
         auto *sub = new QTreeWidgetItem(QStringList{entry.name});
         setCheckState(sub, csUnchecked);

@@ -27,10 +27,12 @@ bool isVocabulary(const QTreeWidgetItem *item);
 // The tree of voc (a folder path ending in '/'): the root "All data bases",
 // below it every folder that holds a vocabulary at some depth (subfolders
 // first, each inserted in front of those found before it) and then the folder's
-// "*.lxdb" files (any case of the extension) in listing order. Names starting
-// with "." are hidden; folders reached through a symbolic link are not
-// entered; a file or folder whose name holds ";" or "\" is left out, as it
-// could not be written into the active list. Every item starts unticked.
+// "*.lxdb" files (any case of the extension) in listing order. Files are
+// listed whatever their names ("." in front included); folders whose names
+// start with "." are hidden and left out, and folders reached through a
+// symbolic link are not entered. A file or folder that could not be written
+// into the active list (store::canHoldVocabularyName) is left out. Every item
+// starts unticked.
 QTreeWidgetItem *ScanVocabularyFolder(const QString &voc);
 
 // The node's path below the vocabulary folder with '/' between the names

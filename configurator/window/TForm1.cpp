@@ -14,6 +14,7 @@
 #include "store/settings/ConfigIni.h"
 #include "store/settings/LinksIni.h"
 #include "store/settings/ThemesIni.h"
+#include "store/settings/WriteFailure.h"
 #include "store/speech/Speech.h"
 #include "widgets/linklabel/LinkLabel.h"
 
@@ -612,10 +613,10 @@ bool TForm1::SaveSettings()
     themes.schemeNames = ColorSchemes.names();
     themes.schemes = ColorSchemes.schemes();
 
-    const QString failed = configurator::SaveSettings(m_folders.dataFolder, config, themes);
-    if (failed.isEmpty())
+    const SaveResult result = configurator::SaveSettings(m_folders.dataFolder, config, themes);
+    if (result.saved())
         return true;
-    platform::showMessage(unableToWriteText(failed), Caption, platform::MessageIcon::Error);
+    platform::showMessage(store::writeFailureText(result.file, result.write), Caption, platform::MessageIcon::Error);
     return false;
 }
 

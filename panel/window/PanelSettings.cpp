@@ -46,10 +46,16 @@ bool savePanelSettings(const KeyWriter &write, int waitInterval, const WindowPla
 
 bool savePanelSettings(const QString &configIni, int waitInterval, const WindowPlacement &placement)
 {
-    platform::IniFile ini(configIni);
+    // The six keys in one rewrite of the file.
+    platform::IniChanges changes;
     const QString section = key(bpanel::Section);
-    return savePanelSettings([&](const QString &k, const QString &v) { return ini.writeString(section, k, v); },
-                             waitInterval, placement);
+    savePanelSettings(
+        [&](const QString &k, const QString &v) {
+            changes.setString(section, k, v);
+            return true;
+        },
+        waitInterval, placement);
+    return platform::IniFile(configIni).write(changes).written();
 }
 
 bool writePanelColor(const QString &configIni, const char *name, int winColor)

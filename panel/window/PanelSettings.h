@@ -44,6 +44,7 @@ using KeyWriter = std::function<bool(const QString &key, const QString &value)>;
 // WaitInterval, WX, WY, WHeight, WWidth, MAXIMIZED in this order, each key on
 // its own; every key is tried, false when any write failed.
 bool savePanelSettings(const KeyWriter &write, int waitInterval, const WindowPlacement &placement);
+// Into config.ini: the same keys in one rewrite of the file.
 bool savePanelSettings(const QString &configIni, int waitInterval, const WindowPlacement &placement);
 
 // The colour commands write their key at once.

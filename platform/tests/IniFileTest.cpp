@@ -2,11 +2,15 @@
 
 #include "tests/support/TempEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::IniFile;
 
@@ -334,6 +338,79 @@ TEST_F(IniFileTest, TwoProcessesWritingAtOnceKeepEveryKey)
     }
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(ini.readString(QStringLiteral("main"), QStringLiteral("Kept"), QString()), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+class IniChangesTest : public ::testing::Test
+{
+protected:
+    TempEnvironment env;
+};
+
+TEST_F(IniChangesTest, ChangesAreMadeInOrderInOneRewrite)
+{
+    const QString path = env.writeFile(QStringLiteral("changes.ini"),
+                                       "[main]\nA=1\nGone=x\n\n[Other]\nkept=1\n");
+    platform::IniChanges changes;
+    changes.setString(QStringLiteral("main"), QStringLiteral("a"), QStringLiteral("2"));
+    changes.setInteger(QStringLiteral("New Section"), QStringLiteral("Alfa"), 140);
+    changes.removeKey(QStringLiteral("Main"), QStringLiteral("gone"));
+    changes.setString(QStringLiteral("main"), QStringLiteral("B"), QStringLiteral("3"));
+    changes.setString(QStringLiteral("new section"), QStringLiteral("Alfa"), QStringLiteral("150"));
+    IniFile ini(path);
+    EXPECT_TRUE(ini.write(changes).written());
+    EXPECT_EQ(fileBytes(path), "[main]\nA=2\nB=3\n\n[Other]\nkept=1\n\n[New Section]\nAlfa=150\n");
+    EXPECT_EQ(ini.readInteger(QStringLiteral("New Section"), QStringLiteral("Alfa"), 0), 150);
+}
+
+TEST_F(IniChangesTest, AValueTheFileCannotHoldIsToldApartFromAFileThatCannotBeWritten)
+{
+    using Status = platform::IniWriteResult::Status;
+    const QByteArray before = "[main]\nA=1\n";
+    const QString path = env.writeFile(QStringLiteral("held.ini"), before);
+    platform::IniChanges changes;
+    changes.setString(QStringLiteral("main"), QStringLiteral("A"), QStringLiteral("2"));
+    changes.setString(QStringLiteral("Two]Lines"), QStringLiteral("Alfa"), QStringLiteral("1"));
+    changes.setString(QStringLiteral("main"), QStringLiteral("C"), QStringLiteral("3"));
+
+    // The changes before it are written, as single writes would have left them.
+    const platform::IniWriteResult notHeld = IniFile(path).write(changes);
+    EXPECT_EQ(notHeld.status, Status::ValueNotHeld);
+    EXPECT_EQ(notHeld.section, QStringLiteral("Two]Lines"));
+    EXPECT_EQ(notHeld.key, QStringLiteral("Alfa"));
+    EXPECT_EQ(fileBytes(path), "[main]\nA=2\n");
+
+    platform::IniChanges first;
+    first.setString(QStringLiteral("main"), QStringLiteral("A"), QStringLiteral("x\ny"));
+    const QString missing = env.root() + QStringLiteral("/never.ini");
+    EXPECT_EQ(IniFile(missing).write(first).status, Status::ValueNotHeld);
+    EXPECT_FALSE(QFile::exists(missing));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const platform::IniWriteResult readOnly = IniFile(path).write(changes);
+    EXPECT_EQ(readOnly.status, Status::FileNotWritten);
+    EXPECT_EQ(fileBytes(path), "[main]\nA=2\n");
+    EXPECT_EQ(IniFile(env.root() + QStringLiteral("/no folder/x.ini")).write(changes).status, Status::FileNotWritten);
+}
+
+TEST_F(IniChangesTest, AWriterWaitsAtMostFiveSecondsForAnotherWritersTurn)
+{
+    const QString path = env.writeFile(QStringLiteral("busy.ini"), "[main]\nA=1\n");
+    const int other = ::open(QFile::encodeName(env.root() + QStringLiteral("/.busy.ini.lock")).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(IniFile(path).writeString(QStringLiteral("main"), QStringLiteral("A"), QStringLiteral("2")));
+    EXPECT_GE(timer.elapsed(), 4900);
+    EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_EQ(fileBytes(path), "[main]\nA=1\n");
+    ::close(other);
+    EXPECT_TRUE(IniFile(path).writeString(QStringLiteral("main"), QStringLiteral("A"), QStringLiteral("2")));
 }
 
 } // namespace

@@ -89,7 +89,7 @@ SetupReport runSetup(const SetupFolders &folders)
         for (const QString &file : sampleFiles)
             if (isPresent(vocabularyFolder + file))
                 list.add(file.chopped(extensionLength));
-        if (store::writeActiveBDList(config, list.text()))
+        if (store::writeActiveBDList(config, list.text()).written())
             report.configWritten = true;
         else
             report.errors.append(QStringLiteral("Cannot write %1").arg(config));

@@ -12,10 +12,19 @@ namespace {
 
 bool fitsIntoList(const QString &relativePath)
 {
-    return !relativePath.contains(u';') && !relativePath.contains(u'\\');
+    for (QChar c : relativePath) {
+        if (c == u';' || c == u'\\' || c == u'\n' || c == u'\r')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
+
+bool canHoldVocabularyName(const platform::DirectoryEntry &entry)
+{
+    return entry.nameIsUtf8 && fitsIntoList(entry.name);
+}
 
 QString activeListEntry(const QString &relativePath)
 {

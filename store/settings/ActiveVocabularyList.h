@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DirectoryListing.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,15 +12,22 @@
 // paths use '/'. Names compare with regard to case.
 namespace store {
 
+// Whether a vocabulary file or folder, as the folder listing gives it, can
+// stand in the list: its name holds no ";" or "\" (they would read back as
+// other entries), no line break (config.ini holds a value on one line), and
+// its bytes are UTF-8 (an undecodable name would be saved as text that names
+// no file). Both vocabulary trees leave out what fails this.
+bool canHoldVocabularyName(const platform::DirectoryEntry &entry);
+
 // Builds the list in the order vocabularies are added. A relative path is the
 // file system form below the vocabulary folder without the extension
 // ("English/Verbs").
 class ActiveListBuilder
 {
 public:
-    // A path whose folder or file name holds ";" or "\" cannot be written into
-    // the list (it would read back as other entries): such a vocabulary is left
-    // out and add() answers false.
+    // A path whose folder or file name holds ";", "\" or a line break cannot
+    // be written into the list: such a vocabulary is left out and add()
+    // answers false.
     bool add(const QString &relativePath);
 
     // ";" alone when nothing was added.

@@ -74,9 +74,11 @@ WizardConfig readWizardConfig(const QString &configIni)
     return c;
 }
 
-bool writeActiveBDList(const QString &configIni, const QString &list)
+platform::IniWriteResult writeActiveBDList(const QString &configIni, const QString &list)
 {
-    return platform::IniFile(configIni).writeString(Main, key(config::ActiveBDList), list);
+    platform::IniChanges changes;
+    changes.setString(Main, key(config::ActiveBDList), list);
+    return platform::IniFile(configIni).write(changes);
 }
 
 bool writeSayText(const QString &configIni, int sayText)
@@ -84,24 +86,31 @@ bool writeSayText(const QString &configIni, int sayText)
     return platform::IniFile(configIni).writeInteger(Main, key(config::SayText), sayText);
 }
 
-bool writeCurVoice(const QString &configIni, const QString &voice)
+platform::IniWriteResult writeWizardSpeech(const QString &configIni, bool sayText,
+                                           const std::optional<QString> &curVoice)
 {
-    return platform::IniFile(configIni).writeString(Main, key(config::CurVoice), voice);
+    platform::IniChanges changes;
+    changes.setString(Main, key(config::SayText), sayText ? QStringLiteral("1") : QStringLiteral("0"));
+    if (curVoice)
+        changes.setString(Main, key(config::CurVoice), *curVoice);
+    return platform::IniFile(configIni).write(changes);
 }
 
-bool writeConfiguratorConfig(const QString &configIni, const ConfiguratorConfigSave &values)
+platform::IniWriteResult writeConfiguratorConfig(const QString &configIni, const ConfiguratorConfigSave &values)
 {
-    platform::IniFile ini(configIni);
-    const auto writeIfGiven = [&](const char *name, const std::optional<QString> &value) {
-        return !value || ini.writeString(Main, key(name), *value);
+    platform::IniChanges changes;
+    const auto setIfGiven = [&](const char *name, const std::optional<QString> &value) {
+        if (value)
+            changes.setString(Main, key(name), *value);
     };
-    return ini.writeInteger(Main, key(config::WaitInterval), values.waitInterval)
-        && ini.writeInteger(Main, key(config::SayText), values.sayText ? 1 : 0)
-        && writeIfGiven(config::CurVoice, values.curVoice)
-        && writeIfGiven(config::TestText, values.testText)
-        && ini.writeString(Main, key(config::Font1), values.font1)
-        && ini.writeString(Main, key(config::Font2), values.font2)
-        && ini.writeString(Main, key(config::ActiveBDList), values.activeBDList);
+    changes.setInteger(Main, key(config::WaitInterval), values.waitInterval);
+    changes.setInteger(Main, key(config::SayText), values.sayText ? 1 : 0);
+    setIfGiven(config::CurVoice, values.curVoice);
+    setIfGiven(config::TestText, values.testText);
+    changes.setString(Main, key(config::Font1), values.font1);
+    changes.setString(Main, key(config::Font2), values.font2);
+    changes.setString(Main, key(config::ActiveBDList), values.activeBDList);
+    return platform::IniFile(configIni).write(changes);
 }
 
 } // namespace store

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <QString>
 
 #include <optional>
 
 // config.ini, section "main": the settings the programs share. Every program
-// reads the keys it needs with its own defaults and rules; every write changes
-// one key and keeps the rest of the file (the last writer of a key wins).
+// reads the keys it needs with its own defaults and rules; a save changes its
+// keys in one rewrite and keeps the rest of the file (the last writer of a key
+// wins).
 // Section "BPanel" belongs to the panel and is not handled here.
 namespace store {
 
@@ -80,10 +83,15 @@ struct WizardConfig
 };
 WizardConfig readWizardConfig(const QString &configIni);
 
-// Single-key writes; false when the file could not be written.
-bool writeActiveBDList(const QString &configIni, const QString &list);
+// The wizard's vocabulary page: ActiveBDList alone.
+platform::IniWriteResult writeActiveBDList(const QString &configIni, const QString &list);
+// The screen saver's write-back when it closes; false when the file could not
+// be written.
 bool writeSayText(const QString &configIni, int sayText);
-bool writeCurVoice(const QString &configIni, const QString &voice);
+// The wizard's speech page: SayText ("1" or "0"), then CurVoice when a voice is
+// given, in one rewrite.
+platform::IniWriteResult writeWizardSpeech(const QString &configIni, bool sayText,
+                                           const std::optional<QString> &curVoice);
 
 // The configurator's save of section "main".
 struct ConfiguratorConfigSave
@@ -99,8 +107,8 @@ struct ConfiguratorConfigSave
     QString activeBDList;
 };
 // Writes WaitInterval, SayText, CurVoice, TestText, Font1, Font2, ActiveBDList
-// in this order, one key at a time, and stops at the first write that fails
-// (the keys written before it stay): false then.
-bool writeConfiguratorConfig(const QString &configIni, const ConfiguratorConfigSave &values);
+// in this order in one rewrite of the file; a value the file cannot hold stops
+// the keys there (those before it are written).
+platform::IniWriteResult writeConfiguratorConfig(const QString &configIni, const ConfiguratorConfigSave &values);
 
 } // namespace store

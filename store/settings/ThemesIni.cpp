@@ -50,10 +50,20 @@ QString themesIniPath(const QString &dataFolder)
     return dataFolder + QLatin1String(names::ThemesIni);
 }
 
+bool canHoldSchemeName(const QString &name)
+{
+    for (QChar c : name) {
+        if (c == u']' || c == u'[' || c == u';' || c == u'\n' || c == u'\r')
+            return false;
+    }
+    return true;
+}
+
 QStringList parseThemeList(const QString &value)
 {
     QStringList names = value.split(u';');
     names.removeLast();   // the text after the last ";"
+    names.removeIf([](const QString &name) { return !canHoldSchemeName(name); });
     return names;
 }
 
@@ -124,28 +134,28 @@ QString readWizardPicturePath(const QString &themesIni, const QString &installFo
                                                    defaultPictureFolder(installFolder));
 }
 
-bool writePathToPic(const QString &themesIni, const QString &path)
+platform::IniWriteResult writePathToPic(const QString &themesIni, const QString &path)
 {
-    return platform::IniFile(themesIni).writeString(Main, key(themes::PathToPic), path);
+    platform::IniChanges changes;
+    changes.setString(Main, key(themes::PathToPic), path);
+    return platform::IniFile(themesIni).write(changes);
 }
 
-bool writeConfiguratorThemes(const QString &themesIni, const ConfiguratorThemesSave &values)
+platform::IniWriteResult writeConfiguratorThemes(const QString &themesIni, const ConfiguratorThemesSave &values)
 {
-    platform::IniFile ini(themesIni);
-    if (!ini.writeInteger(Main, key(themes::ShowPict), values.showPict ? 1 : 0)
-        || !ini.writeInteger(Main, key(themes::ChangePictAfter), values.changePictAfter)
-        || !ini.writeString(Main, key(themes::PathToPic), values.pathToPic)
-        || !ini.writeInteger(Main, key(themes::UseSchemeMode), values.useSchemeMode)
-        || !ini.writeString(Main, key(themes::CurScheme), values.curScheme))
-        return false;
+    platform::IniChanges changes;
+    changes.setInteger(Main, key(themes::ShowPict), values.showPict ? 1 : 0);
+    changes.setInteger(Main, key(themes::ChangePictAfter), values.changePictAfter);
+    changes.setString(Main, key(themes::PathToPic), values.pathToPic);
+    changes.setInteger(Main, key(themes::UseSchemeMode), values.useSchemeMode);
+    changes.setString(Main, key(themes::CurScheme), values.curScheme);
     for (qsizetype i = 0; i < values.schemeNames.size(); ++i) {
         const TColorScheme scheme = i < values.schemes.size() ? values.schemes[i] : ConfiguratorSchemeDefaults;
-        for (const SchemeKey &k : SchemeKeys) {
-            if (!ini.writeInteger(values.schemeNames[i], key(k.name), scheme.*k.field))
-                return false;
-        }
+        for (const SchemeKey &k : SchemeKeys)
+            changes.setInteger(values.schemeNames[i], key(k.name), scheme.*k.field);
     }
-    return ini.writeString(Main, key(themes::ThemeList), joinThemeList(values.schemeNames));
+    changes.setString(Main, key(themes::ThemeList), joinThemeList(values.schemeNames));
+    return platform::IniFile(themesIni).write(changes);
 }
 
 } // namespace store

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,8 +47,15 @@ inline constexpr TColorScheme ConfiguratorSchemeDefaults{140, 0, 0, 0, 16777215,
 // The screen saver's: black screen, white boxes, black text and frames.
 inline constexpr TColorScheme SaverSchemeDefaults{140, 0, 16777215, 16777215, 0, 0};
 
+// Whether a scheme name can stand in ThemeList and name its own section: no
+// ";" (it would split the list), no "[" or "]" (they would break the section
+// header), no line break.
+bool canHoldSchemeName(const QString &name);
+
 // The names of ThemeList: the text up to each ";" in turn, untrimmed (two ";"
-// in a row give an empty name); text after the last ";" is no name.
+// in a row give an empty name); text after the last ";" is no name. A name
+// that canHoldSchemeName refuses is left out (its section stays in the file,
+// unused), so that a hand-edited list cannot make every save fail.
 QStringList parseThemeList(const QString &value);
 // Every name followed by ";".
 QString joinThemeList(const QStringList &names);
@@ -93,7 +102,7 @@ TColorScheme readSaverScheme(const QString &themesIni, const QString &name);
 // The wizard's picture page: PathToPic with default InstallFolder + "pictures",
 // and its single-key write.
 QString readWizardPicturePath(const QString &themesIni, const QString &installFolder);
-bool writePathToPic(const QString &themesIni, const QString &path);
+platform::IniWriteResult writePathToPic(const QString &themesIni, const QString &path);
 
 // The configurator's save of themes.ini, after config.ini.
 struct ConfiguratorThemesSave
@@ -108,8 +117,9 @@ struct ConfiguratorThemesSave
 };
 // Writes ShowPict, ChangePictAfter, PathToPic, UseSchemeMode, CurScheme, then
 // each scheme's section in list order (its six keys in record order), then
-// ThemeList; one key at a time, stopping at the first write that fails (false).
-// Sections of schemes no longer listed stay in the file.
-bool writeConfiguratorThemes(const QString &themesIni, const ConfiguratorThemesSave &values);
+// ThemeList, in one rewrite of the file; a value the file cannot hold stops the
+// keys there (those before it are written). Sections of schemes no longer
+// listed stay in the file.
+platform::IniWriteResult writeConfiguratorThemes(const QString &themesIni, const ConfiguratorThemesSave &values);
 
 } // namespace store

@@ -83,11 +83,9 @@ void CMyPropertyPage3::OnOpenPicFolder()
     platform::openWithDesktop(m_strPicPath);
 }
 
-// The write is not checked: the wizard reports no failure of its own.
 bool CMyPropertyPage3::OnWizardNext()
 {
-    store::writePathToPic(themesIni(), m_strPicPath);
-    return true;
+    return reportWrite(themesIni(), store::writePathToPic(themesIni(), m_strPicPath));
 }
 
 } // namespace wizard

@@ -139,16 +139,15 @@ bool CMyPropertyPage6::FillVoiceList()
     return !voices.isEmpty();
 }
 
-// Writes are not checked: the wizard reports no failure of its own. Without a
-// listed voice CurVoice keeps its stored value.
+// Without a listed voice CurVoice keeps its stored value.
 bool CMyPropertyPage6::OnWizardNext()
 {
-    store::writeSayText(configIni(), m_sayText->isChecked() ? 1 : 0);
+    std::optional<QString> voice;
     if (m_cbVoice->currentIndex() >= 0) {
         m_strCurVoice = m_cbVoice->currentText();
-        store::writeCurVoice(configIni(), m_strCurVoice);
+        voice = m_strCurVoice;
     }
-    return true;
+    return reportWrite(configIni(), store::writeWizardSpeech(configIni(), m_sayText->isChecked(), voice));
 }
 
 } // namespace wizard

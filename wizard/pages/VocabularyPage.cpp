@@ -56,13 +56,13 @@ void CMyPropertyPage7::OnInitDialog()
 
 // Under each folder its subfolders come first, then its vocabulary files, each
 // group in the order of the folder scan. A linked folder is listed but not
-// entered. A vocabulary whose path could not be written into the list (";" or
-// "\" in a name) is left out.
+// entered. A file or folder that could not be written into the list
+// (store::canHoldVocabularyName) is left out.
 void CMyPropertyPage7::ScanVocFolder(const QString &folder, const QString &relativeFolder, QTreeWidgetItem *parent)
 {
     const QVector<platform::DirectoryEntry> entries = platform::listDirectory(folder);
     for (const platform::DirectoryEntry &entry : entries) {
-        if (!entry.isFolder)
+        if (!entry.isFolder || !store::canHoldVocabularyName(entry))
             continue;
         QTreeWidgetItem *item = m_tree->insertItem(folderLabel(entry.name), parent);
         item->setData(0, KindRole, int(Kind::Folder));
@@ -72,12 +72,11 @@ void CMyPropertyPage7::ScanVocFolder(const QString &folder, const QString &relat
     }
     const QString extension = QLatin1String(store::names::VocabularyExtension);
     for (const platform::DirectoryEntry &entry : entries) {
-        if (entry.isFolder || !platform::matchesPattern(entry.name, u'*' + extension))
+        if (entry.isFolder || !platform::matchesPattern(entry.name, u'*' + extension)
+            || !store::canHoldVocabularyName(entry))
             continue;
         const QString label = entry.name.chopped(extension.size());
         const QString relativePath = relativeFolder + label;
-        if (!store::ActiveListBuilder().add(relativePath))
-            continue;
         QTreeWidgetItem *item = m_tree->insertItem(label, parent);
         item->setData(0, KindRole, int(Kind::Vocabulary));
         m_tree->SetItemCheck(item, store::isInActiveList(m_strActiveList, relativePath));
@@ -110,7 +109,6 @@ QString CMyPropertyPage7::collectedList() const
     return list.text();
 }
 
-// The write is not checked: the wizard reports no failure of its own.
 bool CMyPropertyPage7::OnWizardNext()
 {
     m_strActiveList = collectedList();
@@ -120,8 +118,8 @@ bool CMyPropertyPage7::OnWizardNext()
                               platform::MessageButtons::Ok);
         return false;
     }
-    store::writeActiveBDList(store::configIniPath(m_folders.dataDir), m_strActiveList);
-    return true;
+    const QString configIni = store::configIniPath(m_folders.dataDir);
+    return reportWrite(configIni, store::writeActiveBDList(configIni, m_strActiveList));
 }
 
 } // namespace wizard

@@ -1,5 +1,8 @@
 #include "wizard/pages/WizardPage.h"
 
+#include "platform/MessageBox.h"
+#include "store/settings/WriteFailure.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -87,6 +90,15 @@ QLabel *WizardPage::addPicture(const QPixmap &picture, QRect place)
     label->setPixmap(picture.scaled(place.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+bool WizardPage::reportWrite(const QString &file, const platform::IniWriteResult &result)
+{
+    if (result.written())
+        return true;
+    platform::showMessage(store::writeFailureText(file, result), QLatin1String(ApplicationName),
+                          platform::MessageIcon::Error, platform::MessageButtons::Ok);
+    return false;
 }
 
 } // namespace wizard

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -63,6 +65,9 @@ protected:
     // A plain static text at a place given in dialog units.
     QLabel *addLabel(const QString &text, QRect place, Qt::Alignment alignment = Qt::AlignLeft);
     QLabel *addPicture(const QPixmap &picture, QRect place);
+    // Next goes on only when its write went through: otherwise the page says
+    // which file could not be written and stays.
+    bool reportWrite(const QString &file, const platform::IniWriteResult &result);
 
     const WizardFolders m_folders;
 

@@ -2,6 +2,8 @@
 
 #include "tests/support/TempEnvironment.h"
 
+#include "store/settings/WriteFailure.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -49,9 +51,12 @@ TEST(SettingsSave, WritesBothFilesInOrderAndKeepsTheSectionsOfDeletedSchemes)
     const QString data = env.makeDataFolder();
     env.writeFile(QStringLiteral("data/Lexamore/themes.ini"),
                   "[main]\nThemeList=Night;Gone;Day;\n[Gone]\nAlfa=90\n");
+    // The panel's section stays as it is.
+    env.writeFile(QStringLiteral("data/Lexamore/config.ini"), "[BPanel]\nWX=10\n");
     const Values v;
-    ASSERT_EQ(SaveSettings(data, v.config, v.themes), QString());
+    ASSERT_TRUE(SaveSettings(data, v.config, v.themes).saved());
     EXPECT_EQ(readText(data + QStringLiteral("config.ini")).toStdString(),
+              "[BPanel]\nWX=10\n\n"
               "[main]\nWaitInterval=7\nSayText=1\nCurVoice=German\nTestText=Test 'quoted'\nFont1=Verdana\n"
               "Font2=DejaVu Sans\nActiveBDList=;\\Basic;\\English\\Verbs;\n");
     EXPECT_EQ(readText(data + QStringLiteral("themes.ini")).toStdString(),
@@ -72,7 +77,7 @@ TEST(SettingsSave, KeysNeverReadAreLeftAsTheFileHoldsThem)
     v.config.sayText = false;
     v.config.curVoice.reset();
     v.config.testText.reset();
-    ASSERT_EQ(SaveSettings(data, v.config, v.themes), QString());
+    ASSERT_TRUE(SaveSettings(data, v.config, v.themes).saved());
     const QString text = readText(data + QStringLiteral("config.ini"));
     EXPECT_TRUE(text.contains(QStringLiteral("CurVoice=English (America)\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TestText=Mine\n")));
@@ -88,13 +93,35 @@ TEST(SettingsSave, StopsAtTheFirstFileThatCannotBeWrittenAndNamesIt)
     // Tests run as root, so a read-only file would not stop the write: a
     // folder in the file's place does.
     ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("themes.ini")));
-    EXPECT_EQ(SaveSettings(data, v.config, v.themes), data + QStringLiteral("themes.ini"));
+    const SaveResult themesFailed = SaveSettings(data, v.config, v.themes);
+    EXPECT_EQ(themesFailed.file, data + QStringLiteral("themes.ini"));
+    EXPECT_EQ(themesFailed.write.status, platform::IniWriteResult::Status::FileNotWritten);
     EXPECT_TRUE(readText(data + QStringLiteral("config.ini")).contains(QStringLiteral("ActiveBDList=")))
         << "config.ini is written before themes.ini";
-    EXPECT_EQ(unableToWriteText(data + QStringLiteral("themes.ini")),
+    EXPECT_EQ(store::writeFailureText(themesFailed.file, themesFailed.write),
               QStringLiteral("Unable to write to ") + data + QStringLiteral("themes.ini"));
 
     const QString missing = env.root() + QStringLiteral("/no data folder/");
-    EXPECT_EQ(SaveSettings(missing, v.config, v.themes), missing + QStringLiteral("config.ini"));
+    EXPECT_EQ(SaveSettings(missing, v.config, v.themes).file, missing + QStringLiteral("config.ini"));
     EXPECT_FALSE(QDir(missing).exists());
+}
+
+TEST(SettingsSave, AValueTheFileCannotHoldStopsTheSaveThereAndIsNamed)
+{
+    TempEnvironment env;
+    const QString data = env.makeDataFolder();
+    Values v;
+    v.config.testText = QStringLiteral("two\nlines");
+    const SaveResult result = SaveSettings(data, v.config, v.themes);
+    EXPECT_EQ(result.file, data + QStringLiteral("config.ini"));
+    EXPECT_EQ(result.write.status, platform::IniWriteResult::Status::ValueNotHeld);
+    EXPECT_EQ(result.write.key, QStringLiteral("TestText"));
+    EXPECT_EQ(store::writeFailureText(result.file, result.write),
+              QStringLiteral("Unable to write TestText to ") + data
+                  + QStringLiteral("config.ini: the file cannot hold its text."));
+    // The keys before it are written, as single writes in that order would
+    // have left them; the later ones and themes.ini are not.
+    EXPECT_EQ(readText(data + QStringLiteral("config.ini")).toStdString(),
+              "[main]\nWaitInterval=7\nSayText=1\nCurVoice=German\n");
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("themes.ini")));
 }

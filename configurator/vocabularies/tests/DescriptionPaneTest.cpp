@@ -106,3 +106,43 @@ TEST_F(DescriptionPaneTest, MissingValuesAndUnreadableFilesShowNotAvailable)
     EXPECT_FALSE(QFile::exists(deleted)) << "a vocabulary deleted since the scan was created again";
     EXPECT_TRUE(messages.isEmpty());
 }
+
+TEST(ShownText, VeryLongTextsAreCutWithAMarkOfWhatWasLeftOut)
+{
+    const QString longLine = QString(1000000, u'x');
+    const QString shortLines = QString(QString(99, u'y') + u'\n').repeated(10000);   // 1,000,000 characters
+    const QString mark = QStringLiteral("[… %1 more characters not shown]");
+    struct Row
+    {
+        const char *name;
+        QString text;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"short text stays", QStringLiteral("a\nb"), QStringLiteral("a\nb")},
+        {"a line at the limit stays", QString(MaxShownLine, u'z'), QString(MaxShownLine, u'z')},
+        {"one line of a million characters", longLine, QString(MaxShownLine, u'x') + mark.arg(1000000 - MaxShownLine)},
+        {"a long line among short ones", QStringLiteral("a\n") + QString(MaxShownLine + 1, u'x') + QStringLiteral("\nb"),
+         QStringLiteral("a\n") + QString(MaxShownLine, u'x') + mark.arg(1) + QStringLiteral("\nb")},
+        {"short lines beyond the whole text's limit", shortLines,
+         shortLines.left(MaxShownText) + mark.arg(1000000 - MaxShownText)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(shownText(row.text), row.shown);
+    }
+}
+
+TEST_F(DescriptionPaneTest, ValuesOfAMegabyteAreShownCut)
+{
+    store::VocabularyContent content;
+    content.description.description = QString(1 << 20, u'd');
+    content.description.shortDescription = QString(1 << 20, u's');
+    content.description.author = QString(1 << 20, u'a');
+    const DescriptionTexts texts = readDescriptionTexts(write(QStringLiteral("Huge.lxdb"), content));
+    EXPECT_TRUE(texts.description.startsWith(QString(MaxShownLine, u'd') + QStringLiteral("[… ")));
+    EXPECT_TRUE(texts.description.contains(QStringLiteral("\nAutor: ") + QString(MaxShownLine - 7, u'a') + u'['));
+    EXPECT_LT(texts.description.size(), 3 * MaxShownLine);
+    EXPECT_EQ(texts.shortDescription, QString(MaxShownLabel, u's')
+                                          + QStringLiteral("[… %1 more characters not shown]").arg((1 << 20) - MaxShownLabel));
+}

@@ -7,6 +7,8 @@
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -63,14 +65,23 @@ TEST_F(VocabularyTreeTest, ScanListsFoldersFirstInReverseThenFilesSortedAndLeave
 {
     for (const char *name : {"basic.lxdb", "Zoo.LXDB", "Alpha.lxdb", "notes.txt", ".hidden.lxdb", "semi;colon.lxdb",
                              "back\\slash.lxdb", "English/Verbs.lxdb", "English/Nouns.lxdb", "French/Deep/Er.lxdb",
-                             "En.Ru/Words.lxdb", "Empty/Deeper/readme.txt", ".git/Secret.lxdb", "Semi;Folder/In.lxdb"})
+                             "En.Ru/Words.lxdb", "Empty/Deeper/readme.txt", ".git/Secret.lxdb", "Semi;Folder/In.lxdb",
+                             "line\nbreak.lxdb", "Line\nFolder/In.lxdb"})
         touch(QString::fromLatin1(name));
+    // Names whose bytes are not UTF-8 would be saved as text that names no file.
+    ASSERT_TRUE(QDir().mkpath(voc + QStringLiteral("Fine")));
+    for (const char *raw : {"bad\xff\xfe.lxdb", "Fine/bad\xff.lxdb"}) {
+        const int fd = ::open((QFile::encodeName(voc) + raw).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
     QDir().mkpath(voc + QStringLiteral("Folder.lxdb/inside"));
     touch(QStringLiteral("Folder.lxdb/inside/Real.lxdb"));
     ASSERT_TRUE(QFile::link(voc + QStringLiteral("English"), voc + QStringLiteral("Linked")));
 
     const auto root = scan();
     // Folders named like a vocabulary are both: listed as a file and scanned.
+    // Files are listed whatever their names; folders starting with "." are hidden.
     EXPECT_EQ(outline(root.get()).toStdString(),
               "All data bases 1\n"
               "  French 1\n"
@@ -84,6 +95,7 @@ TEST_F(VocabularyTreeTest, ScanListsFoldersFirstInReverseThenFilesSortedAndLeave
               "    Verbs 1\n"
               "  En.Ru 1\n"
               "    Words 1\n"
+              "  .hidden 1\n"
               "  Alpha 1\n"
               "  basic 1\n"
               "  Folder 1\n"

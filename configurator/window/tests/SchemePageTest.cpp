@@ -84,18 +84,20 @@ TEST_F(SchemePageTest, NewAddsATrimmedNameAndRefusesOnesThatWouldBreakTheFile)
     writeData(QStringLiteral("themes.ini"), "[main]\nThemeList=Night;\n[Night]\nScreenColor=255\n");
     TForm1 &f = open();
     names = {QStringLiteral("  Ocean  "), QStringLiteral("NIGHT"), QStringLiteral("A;B"), QStringLiteral("   "),
-             QStringLiteral("[x]")};
-    for (int i = 0; i < 5; ++i)
+             QStringLiteral("[x]"), QStringLiteral("Two\nLines")};
+    for (int i = 0; i < 6; ++i)
         f.bAddScheme->click();
     f.bAddScheme->click();   // cancelled
     EXPECT_EQ(f.colorSchemes().names(), (QStringList{QStringLiteral("Night"), QStringLiteral("Ocean")}));
     EXPECT_EQ(f.cbScheme->currentText(), QStringLiteral("Ocean"));
     EXPECT_TRUE(f.pScreen->styleSheet().contains(QStringLiteral("#000000")));
     EXPECT_TRUE(f.pFrame1->styleSheet().contains(QStringLiteral("background-color: #000000; color: #ffffff")));
-    ASSERT_EQ(messages.size(), 3u);
+    ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[0].text, QStringLiteral("A color scheme named \"NIGHT\" already exists."));
     EXPECT_EQ(messages[1].icon, platform::MessageIcon::Warning);
-    EXPECT_EQ(messages[2].text, QStringLiteral("The name of a color scheme cannot hold \";\", \"[\" or \"]\"."));
+    const QString refusal = QStringLiteral("The name of a color scheme cannot hold \";\", \"[\", \"]\" or a line break.");
+    EXPECT_EQ(messages[2].text, refusal);
+    EXPECT_EQ(messages[3].text, refusal);
     const QByteArray themes = saved();
     EXPECT_TRUE(themes.contains("ThemeList=Night;Ocean;\n")) << themes.constData();
     EXPECT_TRUE(themes.contains("CurScheme=Ocean\n"));
@@ -173,4 +175,17 @@ TEST_F(SchemePageTest, WithoutSchemesColourButtonsAndDeleteDoNothing)
     EXPECT_TRUE(f.colorSchemes().schemes().isEmpty());
     const QByteArray themes = saved();
     EXPECT_TRUE(themes.contains("ThemeList=\n")) << themes.constData();
+}
+
+TEST_F(SchemePageTest, SchemeNamesTheFileCannotHoldAreLeftOutAndTheSaveGoesThrough)
+{
+    // Written by hand: "]" and a carriage return in names could never be
+    // written back, and would make every save fail.
+    writeData(QStringLiteral("themes.ini"),
+              "[main]\nThemeList=Br]acket;Night;Two\rLines;\n[Night]\nScreenColor=255\n[Br]acket]\nAlfa=60\n");
+    TForm1 &f = open();
+    EXPECT_EQ(f.colorSchemes().names(), QStringList{QStringLiteral("Night")});
+    const QByteArray themes = saved();
+    EXPECT_TRUE(themes.contains("ThemeList=Night;\n")) << themes.constData();
+    EXPECT_TRUE(themes.contains("[Br]acket]\nAlfa=60\n")) << "the rest of the file stays";
 }

@@ -105,6 +105,8 @@ TEST(ActiveVocabularyList, BuilderLeavesOutNamesTheListCannotHold)
         QStringLiteral("back\\slash"),
         QStringLiteral("folder;x/Words"),
         QStringLiteral("folder\\x/Words"),
+        QStringLiteral("line\nbreak"),
+        QStringLiteral("folder\rx/Words"),
     };
     for (const QString &path : rows) {
         SCOPED_TRACE(path.toStdString());

@@ -208,7 +208,7 @@ TEST(ConfigIni, ConfiguratorSaveWritesItsKeysInOrder)
     save.font1 = QString();
     save.font2 = QStringLiteral("Arial");
     save.activeBDList = QStringLiteral(";");
-    ASSERT_TRUE(writeConfiguratorConfig(file.path(), save));
+    ASSERT_TRUE(writeConfiguratorConfig(file.path(), save).written());
     EXPECT_EQ(file.text(), QStringLiteral("[main]\n"
                                           "WaitInterval=5\n"
                                           "SayText=1\n"
@@ -242,10 +242,12 @@ TEST(ConfigIni, SingleKeyWriteKeepsTheRestOfTheFile)
          [](const QString &p) { return writeSayText(p, 0); },
          QStringLiteral("SayText=1"), QStringLiteral("SayText=0")},
         {"CurVoice by the wizard",
-         [](const QString &p) { return writeCurVoice(p, QStringLiteral("English (America)")); },
+         [](const QString &p) {
+             return writeWizardSpeech(p, true, QStringLiteral("English (America)")).written();
+         },
          QStringLiteral("CurVoice=Old voice"), QStringLiteral("CurVoice=English (America)")},
         {"ActiveBDList by the wizard",
-         [](const QString &p) { return writeActiveBDList(p, QStringLiteral(";\\Basic;\\English\\Verbs;")); },
+         [](const QString &p) { return writeActiveBDList(p, QStringLiteral(";\\Basic;\\English\\Verbs;")).written(); },
          QStringLiteral("ActiveBDList=;\\Basic;"), QStringLiteral("ActiveBDList=;\\Basic;\\English\\Verbs;")},
     };
     IniTestFile file("config.ini");
@@ -263,7 +265,8 @@ TEST(ConfigIni, WriteIntoMissingDataFolderFails)
 {
     TempEnvironment env;
     const QString path = env.root() + QStringLiteral("/no such folder/config.ini");
-    EXPECT_FALSE(writeConfiguratorConfig(path, ConfiguratorConfigSave()));
+    EXPECT_EQ(writeConfiguratorConfig(path, ConfiguratorConfigSave()).status,
+              platform::IniWriteResult::Status::FileNotWritten);
     EXPECT_FALSE(writeSayText(path, 1));
     EXPECT_FALSE(QFile::exists(path));
 }

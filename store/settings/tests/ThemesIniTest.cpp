@@ -35,6 +35,9 @@ TEST(ThemesIni, ParseThemeList)
         {"two \";\" in a row", QStringLiteral("a;;b;"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {"names untrimmed", QStringLiteral(" Ocean ;"), {QStringLiteral(" Ocean ")}},
         {"\";\" alone", QStringLiteral(";"), {QString()}},
+        // Names that could not be written back are left out, the rest kept.
+        {"\"]\" or \"[\" in a name", QStringLiteral("a]b;Day;[x;"), {QStringLiteral("Day")}},
+        {"line break in a name", QStringLiteral("Two\rLines;Day;"), {QStringLiteral("Day")}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -182,7 +185,7 @@ TEST(ThemesIni, ConfiguratorSaveWritesInOrderAndKeepsDeletedSections)
     save.curScheme = QStringLiteral("Night");
     save.schemeNames = {QStringLiteral("Night"), QStringLiteral("Ocean")};
     save.schemes = {TColorScheme{200, 1, 2, 3, 4, 5}, ConfiguratorSchemeDefaults};
-    ASSERT_TRUE(writeConfiguratorThemes(file.path(), save));
+    ASSERT_TRUE(writeConfiguratorThemes(file.path(), save).written());
     EXPECT_EQ(file.text(), QStringLiteral("[Old]\n"
                                           "Alfa=50\n"
                                           "\n"
@@ -213,7 +216,7 @@ TEST(ThemesIni, WizardPicturePath)
     const QString before = QStringLiteral("[main]\nPathToPic=\nShowPict=1\n[Night]\nAlfa=1\n");
     file.write(before);
     EXPECT_EQ(readWizardPicturePath(file.path(), Install), QString());
-    ASSERT_TRUE(writePathToPic(file.path(), longPath));
+    ASSERT_TRUE(writePathToPic(file.path(), longPath).written());
     EXPECT_EQ(readWizardPicturePath(file.path(), Install), longPath);
     EXPECT_EQ(file.text(), QString(before).replace(QStringLiteral("PathToPic=\n"), QStringLiteral("PathToPic=") + longPath + u'\n'));
 }

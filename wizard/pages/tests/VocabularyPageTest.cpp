@@ -11,6 +11,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +28,13 @@ protected:
         folders.dataDir = env.makeDataFolder();
         for (const char *file : {"Basic.lxdb", "English/Basic.lxdb", "En.Ru/Verbs.lxdb", ".hidden/Secret.lxdb",
                                  "Folder.lxdb/Inner.lxdb", "Mixed/A.lxdb", "Mixed/B.LXDB", "Semi;colon.lxdb",
-                                 "Back\\slash.lxdb", "notes.txt"})
+                                 "Back\\slash.lxdb", "Line\nBreak.lxdb", "Line\nFolder/In.lxdb", "notes.txt"})
             env.writeFile(QStringLiteral("data/Lexamore/Voc/") + QString::fromUtf8(file), "");
+        // Bytes that are not UTF-8 would be written as text that names no file.
+        const int fd = ::open(QFile::encodeName(folders.dataDir + QStringLiteral("Voc/")) + "bad\xff\xfe.lxdb",
+                              O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
         QDir().mkpath(folders.dataDir + QStringLiteral("Voc/Empty"));
         QDir().mkpath(folders.dataDir + QStringLiteral("Voc/Mixed/Sub"));
         platform::setMessageBoxHandler([this](const platform::MessageRequest &request) {
@@ -118,7 +126,8 @@ TEST_F(VocabularyPage, NextIsRefusedWhileNoVocabularyIsTicked)
     EXPECT_EQ(storedList(), QStringLiteral(";\\Basic;")) << "nothing written";
 
     // No vocabulary folder at all: the root alone, and the same refusal.
-    ASSERT_TRUE(QDir(folders.dataDir + QStringLiteral("Voc")).removeRecursively());
+    // QDir cannot remove a name that is not UTF-8.
+    std::filesystem::remove_all(QFile::encodeName(folders.dataDir + QStringLiteral("Voc")).toStdString());
     open(";\\Basic;");
     EXPECT_EQ(shape(page->tree()->invisibleRootItem()), QStringLiteral("All Vocabularies:0"));
     page->tree()->toggleItem(page->tree()->topLevelItem(0));
