@@ -223,7 +223,7 @@ TEST_F(ConfiguratorWindowTest, ButtonsStartTheirProgramsWithOneArgumentAndOpenLi
     // Six openings, each a process of its own that may land late.
     waitFor([&] { return stubStarts(opener, 0).count(QStringLiteral("start\n")) >= 6; }, 5000);
     EXPECT_EQ(stubStarts(opener).toStdString(),
-              QStringLiteral("start\n1\n[file://%1help/index.html]\n"
+              QStringLiteral("start\n1\n[file://%1help/configurator.html]\n"
                              "start\n1\n[%2Voc/]\n"
                              "start\n1\n[https://example.org/vocabularies.php?s=getmore]\n"
                              "start\n1\n[https://example.org/rus/?s=chp]\n"

@@ -252,7 +252,7 @@ TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)
               "argc=1\n[" + help_ + "panel.html]\n"
               "argc=1\n[mailto:?subject=LxBackgroundPanel%20support]\n"
               "argc=1\n[mailto:?subject=Lexamore%20Subscribe]\n"
-              "argc=1\n[" + help_ + "index.html]\n");
+              "argc=1\n[" + help_ + "panel.html]\n");
 
     // The About box.
     menu(help + QStringList{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
