@@ -252,6 +252,40 @@ TEST_F(ConfiguratorWindowTest, AFailedSaveShowsItsMessageAndStartsNothing)
     EXPECT_EQ(configurator.state(), QProcess::Running) << "the window stays open";
 }
 
+// A scheme name far wider than the screen: its drop-down opens within the screen.
+TEST_F(ConfiguratorWindowTest, TheSchemeDropDownOfAVeryLongNameStaysOnTheScreen)
+{
+    const QByteArray longName = "Evening " + QByteArray(400, 'w') + " end";
+    env.writeFile(QStringLiteral("data/Lexamore/themes.ini"),
+                  "[main]\nThemeList=Night;" + longName + ";\nCurScheme=Night\n[Night]\nAlfa=200\n");
+    const QRect client = start();
+    const QPoint page = client.topLeft() + PageOrigin;
+    key(QStringLiteral("ctrl+Tab"));                  // Color Scheme
+    click(page + QPoint(222 + 85, 14 + 10));          // the scheme drop-down
+    QList<QRect> popups;
+    waitFor(
+        [&] {
+            popups.clear();
+            const QByteArray found = x11test::xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--pid"), QString::number(configurator.processId())});
+            for (const QByteArray &id : found.split('\n')) {
+                if (id.toULongLong() != 0 && id != window)
+                    popups.append(windowGeometry(id.toULongLong()));
+            }
+            return !popups.isEmpty();
+        },
+        5000);
+    QThread::msleep(300);
+    grabScreen().save(x11test::screenshotPath(QStringLiteral(LEXAMORE_SCREENSHOT_DIR),
+                                              QStringLiteral("scheme-drop-down.png")));
+    ASSERT_FALSE(popups.isEmpty()) << "no drop-down";
+    const QRect screen(QPoint(0, 0), grabScreen().size());
+    for (const QRect &popup : popups)
+        EXPECT_TRUE(screen.contains(popup)) << popup.x() << ',' << popup.y() << ' ' << popup.width() << 'x'
+                                            << popup.height();
+    key(QStringLiteral("Escape"));
+}
+
 TEST_F(ConfiguratorWindowTest, TheColourDialogsChoiceShowsInThePreviewAndIsSaved)
 {
     const QRect client = start();
