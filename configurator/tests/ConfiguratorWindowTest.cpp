@@ -266,8 +266,9 @@ TEST_F(ConfiguratorWindowTest, TheSchemeDropDownOfAVeryLongNameStaysOnTheScreen)
     waitFor(
         [&] {
             popups.clear();
-            const QByteArray found = x11test::xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                    QStringLiteral("--pid"), QString::number(configurator.processId())});
+            const QByteArray found =
+                x11test::xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--pid"), QString::number(configurator.processId())});
             for (const QByteArray &id : found.split('\n')) {
                 if (id.toULongLong() != 0 && id != window)
                     popups.append(windowGeometry(id.toULongLong()));

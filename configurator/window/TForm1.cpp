@@ -146,7 +146,8 @@ TForm1::Dialogs TForm1::standardDialogs()
     d.folder = [](QWidget *parent) -> std::optional<QString> {
         // Rooted at the desktop folder, no folder preselected.
         const QString folder = QFileDialog::getExistingDirectory(
-            parent, QStringLiteral("Select a Directory"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            parent, QStringLiteral("Select a Directory"),
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
             QFileDialog::ShowDirsOnly | platform::fileDialogOptions());
         return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
     };

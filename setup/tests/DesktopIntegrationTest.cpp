@@ -180,7 +180,8 @@ TEST_F(DesktopIntegrationTest, APrefixHoldingAPercentSignIsRefusedWithItsReason)
                                               QStringLiteral("--prefix"), percent},
                                              60000);
     EXPECT_NE(install.exitCode, 0);
-    EXPECT_TRUE(output(install).simplified().contains(QStringLiteral("cannot start programs from a folder whose path holds")))
+    EXPECT_TRUE(output(install).simplified().contains(
+        QStringLiteral("cannot start programs from a folder whose path holds")))
         << output(install).toStdString();
     EXPECT_FALSE(QFileInfo::exists(percent + QStringLiteral("/" INSTALL_FOLDER)));
     EXPECT_FALSE(QFileInfo::exists(percent + QStringLiteral("/" DATA_FOLDER)));
