@@ -15,6 +15,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
 
+    // Under Wayland the X server (XWayland) sees no input to Wayland windows:
+    // its idle timer would bring the saver up while the user types.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE").compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0) {
+        err << "lexamore-idle: this is a Wayland session (XDG_SESSION_TYPE=wayland), where the X server's idle "
+               "timer does not see the input to Wayland windows; the screen saver is not started on idle\n";
+        return 1;
+    }
+
     // One watcher per user is enough; a second would only double the work.
     const platform::SingleInstanceLock lock(QStringLiteral("LexamoreIdle"));
     if (lock.alreadyRunning())

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-gtk-platformtheme
     libsqlite3-0 libsqlite3-dev
     libjpeg62-turbo-dev
     libespeak-ng1 libespeak-ng-dev espeak-ng-data

@@ -4,6 +4,9 @@
 # install folder, when that target exists. The entry is written at install time,
 # so that it names the prefix given to `cmake --install --prefix`. Its icon is
 # the program icon named like the entry (lexamore-panel.desktop: lexamore-panel).
+# Task bars match the program's windows to the entry by their WM_CLASS class,
+# which Qt takes from the application name, else from the program's file name:
+# every program's application name, where it sets one, is its file name.
 function(lexamore_add_desktop_entry target)
     cmake_parse_arguments(ARG "" "FILE;NAME;COMMENT;ARGUMENTS;MIME_TYPE" "" ${ARGN})
     if(NOT TARGET ${target})
@@ -18,6 +21,7 @@ function(lexamore_add_desktop_entry target)
         set(entry_comment \"${ARG_COMMENT}\")
         set(entry_arguments \"${ARG_ARGUMENTS}\")
         set(entry_program \"\${CMAKE_INSTALL_PREFIX}/${LEXAMORE_INSTALL_DIR}/$<TARGET_FILE_NAME:${target}>\")
+        set(entry_window_class \"$<TARGET_FILE_NAME:${target}>\")
         set(entry_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
         include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/write-desktop-entry.cmake\")")
 endfunction()

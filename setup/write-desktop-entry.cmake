@@ -27,6 +27,7 @@ Exec=${exec}
 TryExec=${try_exec}
 Icon=${entry_icon}
 Terminal=false
+StartupWMClass=${entry_window_class}
 Categories=Education;Languages;
 ")
 if(entry_mime_type)

@@ -23,4 +23,7 @@ if [ ! -s "$dir/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$dir/display")"
 export QT_QPA_PLATFORM=xcb
+# The private server has no desktop: Qt's own theme and dialogs, whatever
+# desktop the tests were started from.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
 "$@"

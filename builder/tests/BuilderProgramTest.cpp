@@ -99,6 +99,8 @@ protected:
         QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PATH"), env.root() + QStringLiteral("/stubs:") + environment.value("PATH"));
+        // The file dialogs are driven by their keys: Qt's own, whatever the desktop's.
+        environment.insert(QStringLiteral("LEXAMORE_QT_FILE_DIALOGS"), QStringLiteral("1"));
         builder.setProcessEnvironment(environment);
         builder.setProcessChannelMode(QProcess::ForwardedChannels);
     }
@@ -265,7 +267,7 @@ TEST_F(BuilderProgramTest, HelpWebPagesAndTheFolderOpenOnTheDesktopAndTheAboutBo
     ASSERT_TRUE(openMenu(QStringLiteral("alt+f")));
     keys({"Up", "Up", "Return"});   // Open vocabularies folder
     const QString help = QUrl::fromLocalFile(builtProgramFolder() + QStringLiteral("/help/")).toString();
-    const QStringList expected = {help + QStringLiteral("index.html"), help + QStringLiteral("builder.html"),
+    const QStringList expected = {help + QStringLiteral("builder.html"), help + QStringLiteral("builder.html"),
                                   help + QStringLiteral("builder.html"), dataFolder + QStringLiteral("Voc/")};
     QStringList opened;
     waitFor(

@@ -1,6 +1,6 @@
 #include "builder/window/FileDialogs.h"
 
-#include <QFileDialog>
+#include "platform/FileDialog.h"
 
 namespace builder {
 
@@ -8,7 +8,7 @@ namespace {
 
 std::optional<QString> run(QFileDialog &dialog, const QStringList &filters, const QString &defaultSuffix)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOptions(dialog.options() | platform::fileDialogOptions());
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace builder {
 
-// Qt's own file dialogs (not the desktop's), so that tests can drive them.
+// The desktop's file dialogs (platform::fileDialogOptions).
 // Filters are in Qt's form ("Text files (*.txt *.TXT)"); the default suffix is
 // added to a name typed without one. The save dialog asks nothing about an
 // existing file: the callers ask their own question.

@@ -40,7 +40,8 @@ namespace {
 const QStringList VocabularyFilters = {QStringLiteral("Lexamore vocabularies files (*.lxdb *.LXDB)"),
                                        QStringLiteral("All files (*)")};
 const QStringList TextFilters = {QStringLiteral("Text files (*.txt *.TXT)"), QStringLiteral("All files (*)")};
-// The builder's pages of the installed help stand in for web addresses no packager has filled in.
+// The builder's page of the installed help: its Help, and the stand-in for web addresses no packager
+// has filled in.
 const QString BuilderHelpPage = QStringLiteral("builder.html");
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
@@ -483,19 +484,18 @@ void TForm1::Exporttotxt1Click()
 
 void TForm1::Help2Click()
 {
-    platform::openWithDesktop(store::LinksIni(m_folders.installFolder).helpPage(QStringLiteral("index.html")));
+    store::openHelpPage(m_folders.installFolder, BuilderHelpPage);
 }
 
 void TForm1::WebsiteClick()
 {
-    platform::openWithDesktop(
-        store::LinksIni(m_folders.installFolder).webPage(store::LinksIni::Site::Home, QStringLiteral("/"), BuilderHelpPage));
+    store::openWebPage(m_folders.installFolder, store::LinksIni::Site::Home, QStringLiteral("/"), BuilderHelpPage);
 }
 
 void TForm1::Support1Click()
 {
-    platform::openWithDesktop(store::LinksIni(m_folders.installFolder)
-                                  .webPage(store::LinksIni::Site::Home, QStringLiteral("/feedback/"), BuilderHelpPage));
+    store::openWebPage(m_folders.installFolder, store::LinksIni::Site::Home, QStringLiteral("/feedback/"),
+                       BuilderHelpPage);
 }
 
 void TForm1::Openvocabularyfolder1Click()

@@ -223,7 +223,7 @@ TEST_F(ConfiguratorWindowTest, ButtonsStartTheirProgramsWithOneArgumentAndOpenLi
     // Six openings, each a process of its own that may land late.
     waitFor([&] { return stubStarts(opener, 0).count(QStringLiteral("start\n")) >= 6; }, 5000);
     EXPECT_EQ(stubStarts(opener).toStdString(),
-              QStringLiteral("start\n1\n[file://%1help/index.html]\n"
+              QStringLiteral("start\n1\n[file://%1help/configurator.html]\n"
                              "start\n1\n[%2Voc/]\n"
                              "start\n1\n[https://example.org/vocabularies.php?s=getmore]\n"
                              "start\n1\n[https://example.org/rus/?s=chp]\n"
@@ -250,6 +250,41 @@ TEST_F(ConfiguratorWindowTest, AFailedSaveShowsItsMessageAndStartsNothing)
     EXPECT_EQ(stubStarts(install + QStringLiteral("Lexamore_Tutor_Screensaver"), 300), QString());
     EXPECT_EQ(stubStarts(install + QStringLiteral("LxBackgroundPanel"), 0), QString());
     EXPECT_EQ(configurator.state(), QProcess::Running) << "the window stays open";
+}
+
+// A scheme name far wider than the screen: its drop-down opens within the screen.
+TEST_F(ConfiguratorWindowTest, TheSchemeDropDownOfAVeryLongNameStaysOnTheScreen)
+{
+    const QByteArray longName = "Evening " + QByteArray(400, 'w') + " end";
+    env.writeFile(QStringLiteral("data/Lexamore/themes.ini"),
+                  "[main]\nThemeList=Night;" + longName + ";\nCurScheme=Night\n[Night]\nAlfa=200\n");
+    const QRect client = start();
+    const QPoint page = client.topLeft() + PageOrigin;
+    key(QStringLiteral("ctrl+Tab"));                  // Color Scheme
+    click(page + QPoint(222 + 85, 14 + 10));          // the scheme drop-down
+    QList<QRect> popups;
+    waitFor(
+        [&] {
+            popups.clear();
+            const QByteArray found =
+                x11test::xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--pid"), QString::number(configurator.processId())});
+            for (const QByteArray &id : found.split('\n')) {
+                if (id.toULongLong() != 0 && id != window)
+                    popups.append(windowGeometry(id.toULongLong()));
+            }
+            return !popups.isEmpty();
+        },
+        5000);
+    QThread::msleep(300);
+    grabScreen().save(x11test::screenshotPath(QStringLiteral(LEXAMORE_SCREENSHOT_DIR),
+                                              QStringLiteral("scheme-drop-down.png")));
+    ASSERT_FALSE(popups.isEmpty()) << "no drop-down";
+    const QRect screen(QPoint(0, 0), grabScreen().size());
+    for (const QRect &popup : popups)
+        EXPECT_TRUE(screen.contains(popup)) << popup.x() << ',' << popup.y() << ' ' << popup.width() << 'x'
+                                            << popup.height();
+    key(QStringLiteral("Escape"));
 }
 
 TEST_F(ConfiguratorWindowTest, TheColourDialogsChoiceShowsInThePreviewAndIsSaved)

@@ -7,6 +7,7 @@
 #include "configurator/vocabularies/VocabularyTreeView.h"
 #include "configurator/window/Launches.h"
 
+#include "platform/FileDialog.h"
 #include "platform/Launch.h"
 #include "platform/MessageBox.h"
 #include "platform/WinColor.h"
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -143,8 +145,11 @@ TForm1::Dialogs TForm1::standardDialogs()
         return dialog.selectedColor();
     };
     d.folder = [](QWidget *parent) -> std::optional<QString> {
-        const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Select a Directory"),
-                                                                 QString(), QFileDialog::ShowDirsOnly);
+        // Rooted at the desktop folder, no folder preselected.
+        const QString folder = QFileDialog::getExistingDirectory(
+            parent, QStringLiteral("Select a Directory"),
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            QFileDialog::ShowDirsOnly | platform::fileDialogOptions());
         return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
     };
     return d;
@@ -470,7 +475,8 @@ void TForm1::cbSayTextClick(bool checked)
                        "Would you like to download it now?"),
         Caption, platform::MessageIcon::Question, platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes)
-        platform::openWithDesktop(webPage(QStringLiteral("/download.php?s=cge"), QStringLiteral("speech.html")));
+        store::openWebPage(m_folders.installFolder, store::LinksIni::Site::Home, QStringLiteral("/download.php?s=cge"),
+                           QStringLiteral("speech.html"));
 }
 
 void TForm1::tvDataBaseChange(QTreeWidgetItem *node)
@@ -651,7 +657,7 @@ void TForm1::bOpenFolderClick()
 
 void TForm1::bHelpClick()
 {
-    platform::openWithDesktop(store::LinksIni(m_folders.installFolder).helpPage(QStringLiteral("index.html")));
+    store::openHelpPage(m_folders.installFolder, ConfiguratorHelp);
 }
 
 QString TForm1::webPage(const QString &pathAndQuery, const QString &helpPage) const

@@ -2,10 +2,8 @@
 #include "tests/support/TempEnvironment.h"
 #include "tests/x11/X11TestSupport.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -47,25 +45,6 @@ bool serverSaverOn()
     const bool on = info && info->state == XCB_SCREENSAVER_STATE_ON;
     xcb_disconnect(connection);
     return on;
-}
-
-// The processes of one built program that run with our temporary HOME: the
-// watcher is started by the desktop's launcher, not by us, so we look it up.
-QList<qint64> processesOf(const QString &program, const QString &home)
-{
-    QList<qint64> pids;
-    const QString executable = QFileInfo(program).canonicalFilePath();
-    const QByteArray homeEntry = "HOME=" + home.toUtf8();
-    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 pid = name.toLongLong(&isPid);
-        if (!isPid || QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != executable)
-            continue;
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(homeEntry))
-            pids.append(pid);
-    }
-    return pids;
 }
 
 qint64 parentOf(qint64 pid)
@@ -156,15 +135,76 @@ TEST_F(IdleWatcherTest, EveryIdlePeriodBringsTheSaverUpAndInputClosesIt)
     EXPECT_EQ(second.exitCode, 0);
 }
 
-TEST_F(IdleWatcherTest, WithoutAnXDisplayItSaysSoAndEnds)
+// Where the X server's timer is missing or cannot see the user's input, the
+// watcher says why and ends.
+TEST_F(IdleWatcherTest, WhereTheXTimerCannotWorkItSaysSoAndEnds)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
-    const ProcessResult result = runProcess(watcher(), {}, 5000, environment);
-    ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.standardError.contains("no X display")) << result.standardError.constData();
+    const struct
+    {
+        const char *name;
+        bool keepDisplay;
+        const char *sessionType;
+        const char *message;
+    } cases[] = {
+        {"no X display", false, "", "no X display"},
+        // XWayland's timer counts only input to X windows.
+        {"a Wayland session with XWayland", true, "wayland", "Wayland session"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!c.keepDisplay)
+            environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QLatin1String(c.sessionType));
+        const ProcessResult result = runProcess(watcher(), {}, 5000, environment);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.standardError.contains(c.message)) << result.standardError.constData();
+    }
+}
+
+// A saver that fails leaves one line on standard error per run, and it is
+// started once per idle period, not again at once.
+TEST_F(IdleWatcherTest, ASaverThatEndsAbnormallyIsReportedOncePerRun)
+{
+    const struct
+    {
+        const char *name;
+        const char *script;
+        const char *line;
+    } savers[] = {
+        {"killed by a signal", "kill -KILL $$", "ended by signal 9"},
+        {"a non-zero status", "exit 4", "ended with exit status 4"},
+    };
+    ASSERT_TRUE(run(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("2")}));
+    for (const auto &saver : savers) {
+        SCOPED_TRACE(saver.name);
+        // The watcher runs the saver beside itself: a copy of it beside a stub.
+        const QString folder = env.root() + u'/' + QLatin1String(saver.name) + u'/';
+        const QString log = folder + QStringLiteral("starts.log");
+        const QString stub = env.writeFile(QLatin1String(saver.name) + QStringLiteral("/Lexamore_Tutor_Screensaver"),
+                                           "#!/bin/sh\necho \"$@\" >> '" + log.toUtf8() + "'\n" + saver.script + "\n");
+        const QString copy = folder + QStringLiteral("lexamore-idle");
+        ASSERT_TRUE(QFile::copy(watcher(), copy));
+        for (const QString &program : {stub, copy})
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        ASSERT_TRUE(run(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove_relative"), QStringLiteral("5"), QStringLiteral("5")}));
+        // Two idle periods of 2 s and a part of the third.
+        const ProcessResult result = runProcess(copy, {}, 5000);
+        ASSERT_FALSE(result.finished) << result.standardError.constData();
+        QFile starts(log);
+        ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+        const QByteArray runs = starts.readAll();
+        EXPECT_GE(runs.count("/s\n"), 1) << runs.constData();
+        EXPECT_LE(runs.count("/s\n"), 2) << runs.constData();
+        const QList<QByteArray> lines = result.standardError.trimmed().split('\n');
+        EXPECT_EQ(lines.size(), runs.count("/s\n")) << result.standardError.constData();
+        for (const QByteArray &line : lines)
+            EXPECT_TRUE(line.startsWith("lexamore-idle: ") && line.endsWith(saver.line)) << line.constData();
+    }
 }
 
 } // namespace

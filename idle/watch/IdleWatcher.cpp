@@ -14,7 +14,17 @@ IdleWatcher::IdleWatcher(ScreenSaverTimer &timer, QString saverProgram, QObject 
 {
     m_saver.setProcessChannelMode(QProcess::ForwardedChannels);
     connect(&m_notifier, &QSocketNotifier::activated, this, &IdleWatcher::readTimer);
-    connect(&m_saver, &QProcess::finished, this, &IdleWatcher::saverEnded);
+    connect(&m_saver, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        // The desktop keeps what a started program writes to standard error:
+        // the one place a saver that keeps failing shows up.
+        if (status == QProcess::CrashExit)
+            QTextStream(stderr) << "lexamore-idle: the screen saver " << m_saverProgram << " ended by signal "
+                                << exitCode << '\n';
+        else if (exitCode != 0)
+            QTextStream(stderr) << "lexamore-idle: the screen saver " << m_saverProgram << " ended with exit status "
+                                << exitCode << '\n';
+        saverEnded();
+    });
     connect(&m_saver, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             QTextStream(stderr) << "lexamore-idle: cannot start " << m_saverProgram << ": "

@@ -220,6 +220,11 @@ TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)
     // "5 sec", then the background colour, accepted as it stands, at once in config.ini.
     menu({QStringLiteral("o"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
           QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    // The interval submenu marks "5 sec" alone.
+    menu({QStringLiteral("o"), QStringLiteral("Right")});
+    QThread::msleep(500);
+    grabScreen().copy(QRect(500, 40, 700, 420)).save(screenshot("menu-intervals"));
+    keys({QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
     menu({QStringLiteral("o"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
     QThread::msleep(800);
     keys({QStringLiteral("Return")});
@@ -252,7 +257,7 @@ TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)
               "argc=1\n[" + help_ + "panel.html]\n"
               "argc=1\n[mailto:?subject=LxBackgroundPanel%20support]\n"
               "argc=1\n[mailto:?subject=Lexamore%20Subscribe]\n"
-              "argc=1\n[" + help_ + "index.html]\n");
+              "argc=1\n[" + help_ + "panel.html]\n");
 
     // The About box.
     menu(help + QStringList{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
@@ -274,6 +279,48 @@ TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)
     const panel::PanelSettings saved = panel::readPanelSettings(dataFolder + QStringLiteral("config.ini"));
     EXPECT_EQ(saved.waitInterval, 5000);
     EXPECT_EQ(showCount(vocabulary), "3");
+}
+
+// Hundreds of active vocabularies: their submenu scrolls within the screen
+// instead of running off it in columns.
+TEST_F(PanelX11Test, AVocabularySubmenuOfHundredsOfEntriesStaysOnTheScreen)
+{
+    writeVocabulary(dataFolder + QStringLiteral("Voc/Basic.lxdb"), {{"house", "Haus"}, {"mouse", "Maus"}});
+    QByteArray list = "[main]\nActiveBDList=;";
+    for (int i = 0; i < 400; ++i)
+        list += "\\Basic;";
+    writeConfig(list + "\n");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 10000));
+
+    menu({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+          QStringLiteral("Up"), QStringLiteral("Right")});
+    QList<QRect> popups;
+    waitFor(
+        [&] {
+            popups.clear();
+            const QByteArray found = xdotoolOutput(
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(panel.processId())});
+            for (const QByteArray &window : found.split('\n')) {
+                const QRect place = x11test::windowGeometry(window.toULongLong());
+                if (window.toULongLong() != 0 && place.height() > Panel.height() * 2)
+                    popups.append(place);
+            }
+            return popups.size() == 2;
+        },
+        5000);
+    QThread::msleep(300);
+    grabScreen().save(screenshot("menu-many-vocabularies"));
+    ASSERT_EQ(popups.size(), 2) << "the menu and its Vocabulary submenu";
+    const QRect screen(QPoint(0, 0), grabScreen().size());
+    for (const QRect &popup : popups) {
+        EXPECT_TRUE(screen.contains(popup)) << popup.x() << ',' << popup.y() << ' ' << popup.width() << 'x'
+                                            << popup.height();
+        // One column of names.
+        EXPECT_LT(popup.width(), screen.width() / 4);
+    }
+    keys({QStringLiteral("Escape"), QStringLiteral("Escape")});
 }
 
 TEST_F(PanelX11Test, HidesInTheTrayOnlyWhereThereIsOne)

@@ -10,6 +10,8 @@ namespace panel {
 namespace {
 
 constexpr char AutostartValue[] = "LxBPanel";
+// The panel's page of the installed help: its Help, and the stand-in for the home page.
+constexpr char PanelHelpPage[] = "panel.html";
 
 } // namespace
 
@@ -30,14 +32,13 @@ void PanelLaunches::runBuilder(const QString &vocabularyPath) const
 
 void PanelLaunches::openHelp() const
 {
-    platform::openWithDesktop(store::LinksIni(m_installFolder).helpPage(QStringLiteral("index.html")));
+    store::openHelpPage(m_installFolder, QLatin1String(PanelHelpPage));
 }
 
 void PanelLaunches::openHomePage() const
 {
-    platform::openWithDesktop(store::LinksIni(m_installFolder)
-                                  .webPage(store::LinksIni::Site::Home, QStringLiteral("/?s=bptm"),
-                                           QStringLiteral("panel.html")));
+    store::openWebPage(m_installFolder, store::LinksIni::Site::Home, QStringLiteral("/?s=bptm"),
+                       QLatin1String(PanelHelpPage));
 }
 
 void PanelLaunches::sendFeedback() const

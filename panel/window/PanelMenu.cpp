@@ -3,7 +3,37 @@
 #include "panel/window/PanelIcons.h"
 #include "store/settings/ActiveVocabularyList.h"
 
+#include <QProxyStyle>
+#include <QStyleOption>
+
 namespace panel {
+
+namespace {
+
+// The menu draws a mark beside a checked item only (no empty box beside the
+// others), and a menu longer than the screen scrolls instead of running off
+// in columns. Everything else is the application's style.
+class MenuStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_IndicatorCheckBox && qobject_cast<const QMenu *>(widget) && !(option->state & State_On))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 int intervalForCommand(int id)
 {
@@ -40,6 +70,7 @@ MenuState menuState(const MenuInputs &inputs)
 
 PanelMenu::PanelMenu(QObject *parent)
     : QObject(parent)
+    , m_style(std::make_unique<MenuStyle>())
     , m_menu(std::make_unique<QMenu>())
 {
     QMenu *top = m_menu.get();
@@ -72,6 +103,9 @@ PanelMenu::PanelMenu(QObject *parent)
     add(help, command::Help, QStringLiteral("Help"));
     add(help, command::About, QStringLiteral("About"), icons::about());
     add(top, command::Exit, QStringLiteral("&Exit"), icons::exit());
+
+    for (QMenu *menu : {top, options, intervals, m_vocabularyMenu, help})
+        menu->setStyle(m_style.get());
 }
 
 PanelMenu::~PanelMenu() = default;

@@ -81,6 +81,8 @@ Q_SIGNALS:
 private:
     QAction *add(QMenu *menu, int id, const QString &text, const QIcon &icon = {});
 
+    // Declared before the menus, which draw with it until they are gone.
+    std::unique_ptr<QStyle> m_style;
     std::unique_ptr<QMenu> m_menu;
     QMenu *m_vocabularyMenu = nullptr;
     QHash<int, QAction *> m_actions;

@@ -1,12 +1,17 @@
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include "platform/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,83 @@ TEST_F(DesktopIntegrationTest, BuilderEntryOpensVocabularyFiles)
     EXPECT_TRUE(entryValue(entry, "Exec").endsWith(QStringLiteral(" %f")));
 }
 
+// A task bar puts a program's windows under its entry by StartupWMClass: it is
+// the class of the windows the program shows, started as the desktop's menu
+// starts it (GLib's launcher, which also proves the entry loads).
+TEST_F(DesktopIntegrationTest, EveryEntrysWindowClassIsTheClassOfItsProgramsWindows)
+{
+    TempEnvironment env;
+    // The programs need a data folder, made by the set-up of the prefix.
+    const ProcessResult setup = runProcess(installFolder() + QStringLiteral("lexamore-setup"), {});
+    ASSERT_EQ(setup.exitCode, 3) << output(setup).toStdString();
+
+    const QStringList programs = {QStringLiteral("lexamore-screensaver"), QStringLiteral("lexamore-panel"),
+                                  QStringLiteral("lexamore-configurator"), QStringLiteral("lexamore-builder"),
+                                  QStringLiteral("lexamore-wizard")};
+    for (const QString &name : programs) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = share() + QStringLiteral("applications/") + name + QStringLiteral(".desktop");
+        if (!QFileInfo::exists(path)) {
+            ADD_FAILURE() << "no entry";
+            continue;
+        }
+        const QByteArray entry = contentOf(path);
+        const QString program = platform::programFromDesktopExec(entryValue(entry, "Exec"));
+        const ProcessResult launch = runProcess(QStringLiteral("gio"), {QStringLiteral("launch"), path});
+        ASSERT_EQ(launch.exitCode, 0) << output(launch).toStdString();
+
+        // The class of the program's first visible window (xprop prints
+        // WM_CLASS(STRING) = "instance", "class").
+        QString windowClass;
+        x11test::waitFor(
+            [&] {
+                for (qint64 pid : processesOf(program, env.home())) {
+                    const QByteArrayList windows =
+                        x11test::xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--pid"), QString::number(pid)})
+                            .split('\n');
+                    if (windows.value(0).isEmpty())
+                        continue;
+                    const ProcessResult xprop = runProcess(
+                        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(windows.first()),
+                                                  QStringLiteral("WM_CLASS")});
+                    static const QRegularExpression classes(QStringLiteral(R"re("([^"]*)", "([^"]*)")re"));
+                    windowClass = classes.match(QString::fromUtf8(xprop.standardOutput)).captured(2);
+                    return !windowClass.isEmpty();
+                }
+                return false;
+            },
+            15000);
+        EXPECT_FALSE(windowClass.isEmpty()) << "no window of " << program.toStdString();
+        EXPECT_EQ(entryValue(entry, "StartupWMClass"), windowClass);
+
+        for (int attempt = 0; attempt < 50 && !processesOf(program, env.home()).isEmpty(); ++attempt) {
+            for (qint64 pid : processesOf(program, env.home()))
+                ::kill(pid_t(pid), attempt < 25 ? SIGTERM : SIGKILL);
+            QThread::msleep(100);
+        }
+    }
+}
+
+// GLib's launcher cannot start a program whose path holds "%" (it looks for
+// the file before it undoes the entry's "%%"): such a prefix is refused before
+// anything is installed.
+TEST_F(DesktopIntegrationTest, APrefixHoldingAPercentSignIsRefusedWithItsReason)
+{
+    QTemporaryDir parent;
+    const QString percent = parent.path() + QStringLiteral("/100% local");
+    const ProcessResult install = runProcess(QStringLiteral(CMAKE_COMMAND_PATH),
+                                             {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER),
+                                              QStringLiteral("--prefix"), percent},
+                                             60000);
+    EXPECT_NE(install.exitCode, 0);
+    EXPECT_TRUE(output(install).simplified().contains(
+        QStringLiteral("cannot start programs from a folder whose path holds")))
+        << output(install).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(percent + QStringLiteral("/" INSTALL_FOLDER)));
+    EXPECT_FALSE(QFileInfo::exists(percent + QStringLiteral("/" DATA_FOLDER)));
+}
+
 // A vocabulary is an SQLite file: its name, not its content, makes it ours.
 TEST_F(DesktopIntegrationTest, VocabularyFilesHaveTheMimeTypeOnceTheDatabaseIsUpdated)
 {
@@ -129,6 +211,11 @@ TEST_F(DesktopIntegrationTest, VocabularyFilesHaveTheMimeTypeOnceTheDatabaseIsUp
     };
     EXPECT_EQ(typeOf(vocabulary), QByteArray("application/x-lexamore-vocabulary"));
     EXPECT_NE(typeOf(other), QByteArray("application/x-lexamore-vocabulary"));
+
+    // File managers show the type with the icon it names, one of the prefix's.
+    const QByteArray icons = contentOf(share() + QStringLiteral("mime/icons"));
+    EXPECT_TRUE(icons.contains("application/x-lexamore-vocabulary:lexamore-builder\n")) << icons.constData();
+    EXPECT_TRUE(QFileInfo(share() + QStringLiteral("icons/hicolor/scalable/apps/lexamore-builder.svg")).isFile());
 }
 
 // The help's pictures are the program icons beside the programs.

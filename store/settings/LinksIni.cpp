@@ -1,6 +1,7 @@
 #include "store/settings/LinksIni.h"
 
 #include "platform/IniFile.h"
+#include "platform/Launch.h"
 
 #include <QUrl>
 
@@ -51,6 +52,17 @@ QString LinksIni::mail(const QString &query) const
 QString LinksIni::helpPage(const QString &page) const
 {
     return QUrl::fromLocalFile(m_installFolder + QLatin1String("help/") + page).toString();
+}
+
+bool openHelpPage(const QString &installFolder, const QString &page)
+{
+    return platform::openWithDesktop(LinksIni(installFolder).helpPage(page));
+}
+
+bool openWebPage(const QString &installFolder, LinksIni::Site site, const QString &pathAndQuery,
+                 const QString &helpPage)
+{
+    return platform::openWithDesktop(LinksIni(installFolder).webPage(site, pathAndQuery, helpPage));
 }
 
 } // namespace store

@@ -47,4 +47,13 @@ private:
     QString m_contactMail;
 };
 
+// The Help and web-page commands of the programs: each opens its target on the
+// desktop (xdg-open) and reports whether the opener started; nothing more is
+// shown when the target is missing.
+// The help page ("builder.html") of the install folder's help.
+bool openHelpPage(const QString &installFolder, const QString &page);
+// The site's page, or the help page that stands in for it (LinksIni::webPage).
+bool openWebPage(const QString &installFolder, LinksIni::Site site, const QString &pathAndQuery,
+                 const QString &helpPage);
+
 } // namespace store

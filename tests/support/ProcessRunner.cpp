@@ -1,5 +1,8 @@
 #include "tests/support/ProcessRunner.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 QString builtProgramFolder()
@@ -27,4 +30,21 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments, i
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();
     return result;
+}
+
+QList<qint64> processesOf(const QString &program, const QString &home)
+{
+    QList<qint64> pids;
+    const QString executable = QFileInfo(program).canonicalFilePath();
+    const QByteArray homeEntry = "HOME=" + home.toUtf8();
+    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = name.toLongLong(&isPid);
+        if (!isPid || QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != executable)
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(homeEntry))
+            pids.append(pid);
+    }
+    return pids;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -22,3 +23,7 @@ QString builtProgramFolder();
 ProcessResult runProcess(const QString &program, const QStringList &arguments,
                          int timeoutMs = 20000,
                          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
+// The running processes of the executable file program whose HOME is home:
+// for programs that a desktop launcher starts, not the test itself.
+QList<qint64> processesOf(const QString &program, const QString &home);

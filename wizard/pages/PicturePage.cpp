@@ -1,9 +1,9 @@
 #include "wizard/pages/PicturePage.h"
 
+#include "platform/FileDialog.h"
 #include "platform/Launch.h"
 #include "store/settings/ThemesIni.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +13,8 @@ namespace wizard {
 CMyPropertyPage3::CMyPropertyPage3(const WizardFolders &folders, QWidget *parent)
     : WizardPage(folders, 344, 196, parent)
     , m_chooseFolder([](QWidget *owner, const QString &start) {
-        return QFileDialog::getExistingDirectory(owner, QStringLiteral("Select folder"), start);
+        return QFileDialog::getExistingDirectory(owner, QStringLiteral("Select folder"), start,
+                                                 QFileDialog::ShowDirsOnly | platform::fileDialogOptions());
     })
 {
     m_title = addLabel(QStringLiteral("Lexamore Tutor Screensaver."), units(63, 5, 223, 12), Qt::AlignHCenter);

@@ -33,8 +33,12 @@ CWizard::CWizard(const WizardFolders &folders, ProgramStarter starter, QWidget *
     QPalette white = palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
         white.setColor(role, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::Text, Qt::black);
+    // Black text only where a control is enabled: a disabled one keeps the
+    // style's grey, so that it looks disabled.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        white.setColor(group, QPalette::WindowText, Qt::black);
+        white.setColor(group, QPalette::Text, Qt::black);
+    }
     setPalette(white);
     setAutoFillBackground(true);
 
@@ -106,10 +110,10 @@ void CWizard::done(int result)
     QDialog::done(result);
 }
 
-// Every help request opens the start of the help, whatever page it comes from.
+// Every help request opens the wizard's page of the help, whatever page it comes from.
 void CWizard::WinHelp()
 {
-    platform::openWithDesktop(store::LinksIni(m_folders.appDir).helpPage(QStringLiteral("index.html")));
+    store::openHelpPage(m_folders.appDir, QStringLiteral("wizard.html"));
 }
 
 // A program that cannot be started is not reported.

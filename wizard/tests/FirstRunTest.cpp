@@ -16,7 +16,7 @@ using namespace wizardtest;
 // the wizard for a new user and the panel for one set up before. Run here on
 // an install folder made of the built set-up, samples and wizard, with a stub
 // panel.
-TEST(FirstRun, ANewUserMeetsTheWizardAndLaterRunsStartThePanel)
+TEST(FirstRun, ANewUserMeetsTheWizardOnceADisplayAnswersAndLaterRunsStartThePanel)
 {
     TempEnvironment env;
     const QString install = env.root() + QStringLiteral("/prefix/lib/lexamore/");
@@ -27,6 +27,29 @@ TEST(FirstRun, ANewUserMeetsTheWizardAndLaterRunsStartThePanel)
               0);
     const QString script = qEnvironmentVariable("LEXAMORE_SOURCE_DIR") + QStringLiteral("/scripts/start.sh");
     const QString dataFolder = env.dataHome() + QStringLiteral("/Lexamore/");
+
+    // A display that is named but cannot be reached (a stale DISPLAY after a
+    // login, a Wayland socket that has gone) stops the run before the set-up,
+    // so that the first set-up is still to come.
+    const struct
+    {
+        const char *name;
+        const char *display;
+        const char *waylandDisplay;
+    } unreachable[] = {
+        {"an X display without a server", ":987", ""},
+        {"a Wayland display without its socket", "", "wayland-987"},
+    };
+    for (const auto &c : unreachable) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QLatin1String(c.display));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QLatin1String(c.waylandDisplay));
+        const ProcessResult result = runProcess(script, {install}, 20000, environment);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.standardError.contains("The display cannot be reached")) << result.standardError.constData();
+        EXPECT_FALSE(QFileInfo::exists(dataFolder)) << "the set-up ran";
+    }
 
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -61,6 +61,8 @@ TEST_F(LaunchTest, TheBuilderGetsTheSelectedVocabularyAloneAndNothingIsSaved)
     TForm1 &f = open();
     f.tvDataBase->setCurrentItem(f.treeRoot()->child(0));   // the folder English
     f.bBuilder->click();
+    // Each start is a process of its own: the second waits for the first's lines.
+    ASSERT_EQ(starts("LxVBuilder"), QStringLiteral("start\n0\n"));
     f.tvDataBase->setCurrentItem(f.treeRoot()->child(0)->child(0));
     f.bBuilder->click();
     EXPECT_EQ(starts("LxVBuilder"), QStringLiteral("start\n0\nstart\n1\n[%1Voc/English/Verbs.lxdb]\n").arg(data));

@@ -185,7 +185,7 @@ TEST_F(PanelWindowTest, F1OpensTheHelpAndEnterEscAndCloseLeaveThePanelOpen)
     QFile log(opener + QStringLiteral(".log"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return log.exists() && log.size() > 0; }, 5000));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), "file://" + env.root().toUtf8() + "/install/help/index.html\n");
+    EXPECT_EQ(log.readAll(), "file://" + env.root().toUtf8() + "/install/help/panel.html\n");
     platform::setDesktopOpenerForTesting({});
 }
 

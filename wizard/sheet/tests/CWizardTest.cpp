@@ -176,7 +176,7 @@ TEST_F(WizardSheet, HelpAndOpenGoThroughTheDesktop)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet.get(), Qt::Key_F1);
     sheet->picturePage()->OnOpenPicFolder();
 
-    const QString help = QUrl::fromLocalFile(folders.appDir + QStringLiteral("help/index.html")).toString();
+    const QString help = QUrl::fromLocalFile(folders.appDir + QStringLiteral("help/wizard.html")).toString();
     // Each opening is a process of its own: they may finish in any order.
     QStringList expected = {help, help, folders.appDir + QStringLiteral("pictures")};
     expected.sort();
