@@ -1,6 +1,7 @@
 #include "store/vocabulary/TLiteDB.h"
 
 #include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/VocabularyFile.h"
 
 #include <QHash>
 
@@ -48,6 +49,8 @@ std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &fileNa
 bool openInto(TBaseInfo &info, const QString &fileName)
 {
     const QByteArray name = SqliteFileName(fileName);
+    if (vocabularyPathKind(fileName) == VocabularyPathKind::Other)
+        return false;
     sqlite3 *handle = nullptr;
     const int result = Sqlite.sqlite_open(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                           nullptr);
@@ -142,6 +145,8 @@ bool TLiteDB::RunQuery(const QByteArray &sql)
     sqlite3 *handle = BaseInfo->Handle;
     {
         const std::lock_guard guard(BaseInfo->Lock);
+        if (!m_transactionWait)
+            m_waitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteLockWaitMs);
         // The handler replaces the timeout in the library, so only the handler acts.
         Sqlite.sqlite_busy_timeout(handle, 2);
         Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
@@ -209,7 +214,10 @@ int TLiteDB::LiteDbFetchRow(void *object, int columnCount, char **values, char *
 
 int TLiteDB::LiteDbBusyRetry(void *object, int)
 {
-    if (static_cast<TLiteDB *>(object)->SleepOnBusy)
+    const TLiteDB &self = *static_cast<TLiteDB *>(object);
+    if (std::chrono::steady_clock::now() >= self.m_waitUntil)
+        return 0;
+    if (self.SleepOnBusy)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     else
         std::this_thread::yield();
@@ -233,7 +241,12 @@ bool TLiteDB::BeginTransaction()
     if (!BaseInfo)
         return false;
     Lock();
-    return RunQuery("BEGIN IMMEDIATE");
+    m_waitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteLockWaitMs);
+    m_transactionWait = true;
+    const bool begun = RunQuery("BEGIN IMMEDIATE");
+    // Without a transaction each statement waits on its own again.
+    m_transactionWait = begun;
+    return begun;
 }
 
 bool TLiteDB::CommitTransaction()
@@ -241,6 +254,7 @@ bool TLiteDB::CommitTransaction()
     if (!BaseInfo)
         return false;
     const bool succeeded = RunQuery("COMMIT");
+    m_transactionWait = false;
     Unlock();
     return succeeded;
 }
@@ -250,6 +264,7 @@ bool TLiteDB::RollbackTransaction()
     if (!BaseInfo)
         return false;
     const bool succeeded = RunQuery("ROLLBACK");
+    m_transactionWait = false;
     Unlock();
     return succeeded;
 }

@@ -7,7 +7,11 @@
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -104,5 +108,24 @@ TEST_F(DescriptionPaneTest, MissingValuesAndUnreadableFilesShowNotAvailable)
         EXPECT_EQ(texts.counts, QStringLiteral("Common words: 0      Active words: 0"));
     }
     EXPECT_FALSE(QFile::exists(deleted)) << "a vocabulary deleted since the scan was created again";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DescriptionPaneTest, AHotJournalIsRolledBackAndAFifoShowsNotAvailableAtOnce)
+{
+    store::VocabularyContent content;
+    content.description.author = QStringLiteral("Old author");
+    content.pairs = {{QStringLiteral("a"), QStringLiteral("b"), true}};
+    const QString path = write(QStringLiteral("Crashed.lxdb"), content);
+    // A program that died in the middle of its save, its changes in a hot journal.
+    ASSERT_EQ(QProcess::execute(QStringLiteral(HOT_JOURNAL_WRITER), {path}), 0);
+    EXPECT_TRUE(readDescriptionTexts(path).description.contains(QStringLiteral("Autor: Old author\n")));
+
+    const QString fifo = folder + QStringLiteral("Fifo.lxdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(readDescriptionTexts(fifo).shortDescription, QStringLiteral("Not Available"));
+    EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_TRUE(messages.isEmpty());
 }
