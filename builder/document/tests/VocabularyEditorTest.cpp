@@ -91,6 +91,14 @@ protected:
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
+    // A new vocabulary of one word saved as the file, which stays the one edited.
+    void saveOneWord(const QString &file, const QString &word)
+    {
+        editor.newVoc();
+        grid.setText(0, 1, word);
+        savePath = file;
+        ASSERT_TRUE(editor.saveAs());
+    }
     QStringList shownTexts() const
     {
         QStringList texts;
@@ -219,10 +227,7 @@ TEST_F(EditorTest, FailedOpensSayWhyChangeNothingAndCreateNoFile)
 TEST_F(EditorTest, FailedSaveShowsItsWarningAndLeavesTheFileByteForByte)
 {
     const QString file = path("words.lxdb");
-    editor.newVoc();
-    grid.setText(0, 1, QStringLiteral("dog"));
-    savePath = file;
-    ASSERT_TRUE(editor.saveAs());
+    saveOneWord(file, QStringLiteral("dog"));
     const QByteArray before = fileBytes(file);
 
     // A NUL cuts the statement short, so that insert fails.
@@ -363,10 +368,7 @@ TEST_F(EditorTest, SaveAsAsksBeforeReplacingAnotherFileButNotTheCurrentOne)
 TEST_F(EditorTest, ACrashedSaveOpensWithItsOldWordsAndAFifoIsRefusedAtOnce)
 {
     const QString file = path("crashed.lxdb");
-    editor.newVoc();
-    grid.setText(0, 1, QStringLiteral("old"));
-    savePath = file;
-    ASSERT_TRUE(editor.saveAs());
+    saveOneWord(file, QStringLiteral("old"));
     // A save killed part way: its changes wait in a hot journal.
     ASSERT_EQ(QProcess::execute(QStringLiteral(HOT_JOURNAL_WRITER), {file}), 0);
     editor.newVoc();
@@ -395,10 +397,7 @@ TEST_F(EditorTest, ACrashedSaveOpensWithItsOldWordsAndAFifoIsRefusedAtOnce)
 TEST_F(EditorTest, ASaveUnderALockThatStaysGivesUpWithItsWarningAndKeepsEveryWord)
 {
     const QString file = path("locked.lxdb");
-    editor.newVoc();
-    grid.setText(0, 1, QStringLiteral("old"));
-    savePath = file;
-    ASSERT_TRUE(editor.saveAs());
+    saveOneWord(file, QStringLiteral("old"));
     const QByteArray before = fileBytes(file);
     grid.setText(0, 1, QStringLiteral("new"));
 
