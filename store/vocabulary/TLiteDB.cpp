@@ -146,7 +146,7 @@ bool TLiteDB::RunQuery(const QByteArray &sql)
     {
         const std::lock_guard guard(BaseInfo->Lock);
         if (!m_transactionWait)
-            m_waitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteLockWaitMs);
+            m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
         // The handler replaces the timeout in the library, so only the handler acts.
         Sqlite.sqlite_busy_timeout(handle, 2);
         Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
@@ -212,10 +212,17 @@ int TLiteDB::LiteDbFetchRow(void *object, int columnCount, char **values, char *
     return !self.KeepOneRow && self.ResultBytes > self.MaxResultBytes ? 1 : 0;
 }
 
-int TLiteDB::LiteDbBusyRetry(void *object, int)
+int TLiteDB::LiteDbBusyRetry(void *object, int tries)
 {
-    const TLiteDB &self = *static_cast<TLiteDB *>(object);
-    if (std::chrono::steady_clock::now() >= self.m_waitUntil)
+    TLiteDB &self = *static_cast<TLiteDB *>(object);
+    const auto now = std::chrono::steady_clock::now();
+    // The library counts the calls of one wait from 0.
+    if (tries == 0) {
+        self.m_waitStarted = now;
+        self.m_waitLeftAtStart = self.m_waitLeft;
+    }
+    self.m_waitLeft = self.m_waitLeftAtStart - (now - self.m_waitStarted);
+    if (self.m_waitLeft <= std::chrono::steady_clock::duration::zero())
         return 0;
     if (self.SleepOnBusy)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -241,7 +248,7 @@ bool TLiteDB::BeginTransaction()
     if (!BaseInfo)
         return false;
     Lock();
-    m_waitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteLockWaitMs);
+    m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
     m_transactionWait = true;
     const bool begun = RunQuery("BEGIN IMMEDIATE");
     // Without a transaction each statement waits on its own again.

@@ -41,8 +41,8 @@ public:
 // The writer's query class. Objects naming the same file share one handle;
 // a statement on a file another program holds locked waits, retrying every
 // millisecond, for the store's write wait (WriteLockWaitMs): a transaction's
-// statements share one wait from its begin, so that a whole save never waits
-// longer; result rows are cached and their bytes capped. It opens with the
+// statements share one allowance, so that a whole save never waits longer in
+// all; result rows are cached and their bytes capped. It opens with the
 // create flag: the builder's writer is the one place where vocabulary files
 // come into being. A name that exists but is no regular file is not opened.
 //
@@ -106,9 +106,12 @@ private:
     static int LiteDbFetchRow(void *object, int columnCount, char **values, char **names);
     static int LiteDbBusyRetry(void *object, int tries);
 
-    // The end of the wait for another program's lock, for the running
-    // statement, or for the whole transaction while one is open.
-    std::chrono::steady_clock::time_point m_waitUntil;
+    // The time left to wait for another program's lock, for the running
+    // statement, or for the whole transaction while one is open; each wait
+    // ends on the clock, however often the library calls the handler.
+    std::chrono::steady_clock::duration m_waitLeft{};
+    std::chrono::steady_clock::time_point m_waitStarted;
+    std::chrono::steady_clock::duration m_waitLeftAtStart{};
     bool m_transactionWait = false;
 };
 
