@@ -4,12 +4,17 @@
 // the grid against the store's writer alone, and importing a text file until
 // the grid holds it (through the import dialog's memo) against reading and
 // splitting the file alone (and the import without the memo that shows the
-// text against the same). The last lines are "ratio NAME VALUE" (builder
-// time / baseline time, fastest repetitions).
+// text against the same). Two long texts besides: the import dialog shown
+// and painted for a text holding a 1 MB line, and the main window opening and
+// painting a vocabulary holding a 10 MB word, each against reading its file
+// alone (and the import dialog until its memo holds the whole text, with the
+// longest time its event loop was held up). The last lines are "ratio NAME
+// VALUE" (builder time / baseline time, fastest repetitions).
 #include "builder/document/VocabularyEditor.h"
 #include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
 #include "builder/textio/ImportText.h"
+#include "builder/window/TForm1.h"
 #include "builder/window/TfImport.h"
 #include "platform/MessageBox.h"
 #include "store/vocabulary/SqliteStore.h"
@@ -18,6 +23,7 @@
 #include "bench/support/FastestRepetition.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,6 +38,9 @@
 namespace {
 
 constexpr int Pairs = 100000;
+constexpr int LongPairs = 1000;
+constexpr int LongLineBytes = 1 << 20;
+constexpr int LongWordBytes = 10 << 20;
 const QDateTime SavedAt(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC);
 
 struct Setup
@@ -72,6 +81,27 @@ struct Setup
         QFile out(textFile);
         out.open(QIODevice::WriteOnly);
         out.write(text);
+
+        // A thousand pairs and, on the screen's first lines, one line of 1 MB
+        // without a blank (the slowest to wrap).
+        QByteArray longLine;
+        for (int i = 0; i < LongPairs; ++i) {
+            if (i == 2)
+                longLine += QByteArray("abcdefghij").repeated(LongLineBytes / 10) + "\r\n";
+            longLine += "word " + QByteArray::number(i) + "\r\nWort " + QByteArray::number(i) + "\r\n";
+        }
+        longLineFile = dir.filePath(QStringLiteral("long line.txt"));
+        QFile longOut(longLineFile);
+        longOut.open(QIODevice::WriteOnly);
+        longOut.write(longLine);
+
+        // A thousand pairs, one of them with a word of 10 MB.
+        store::VocabularyContent longContent;
+        for (int i = 0; i < LongPairs; ++i)
+            longContent.pairs.append({QStringLiteral("word %1").arg(i), QStringLiteral("Wort %1").arg(i), true});
+        longContent.pairs[0].text1 = QStringLiteral("abcdefghij").repeated(LongWordBytes / 10);
+        longWordFile = dir.filePath(QStringLiteral("long word.lxdb"));
+        store::writeVocabularyFile(longWordFile, longContent, SavedAt);
     }
 
     QTemporaryDir dir;
@@ -81,6 +111,8 @@ struct Setup
     QString builderFile;
     QString storeFile;
     QString textFile;
+    QString longLineFile;
+    QString longWordFile;
 };
 
 Setup &setup()
@@ -100,16 +132,21 @@ void OpenIntoGrid(benchmark::State &state)
     }
 }
 
-void RawReadThroughTSQLite(benchmark::State &state)
+// The store's raw read of the file's rows (TSQLite result lines).
+void rawRead(benchmark::State &state, const QString &file, int pairs)
 {
-    Setup &s = setup();
     for (auto _ : state) {
-        store::TSQLite db(s.readFile, store::TSQLite::OpenMode::ReadOnly);
+        store::TSQLite db(file, store::TSQLite::OpenMode::ReadOnly);
         QStringList lines;
         db.RunQuery(builder::ReadAllRows, &lines);
-        if (lines.size() != Pairs + 1)
+        if (lines.size() != pairs + 1)
             state.SkipWithError("read failed");
     }
+}
+
+void RawReadThroughTSQLite(benchmark::State &state)
+{
+    rawRead(state, setup().readFile, Pairs);
 }
 
 void SaveFromGrid(benchmark::State &state)
@@ -172,14 +209,80 @@ void ImportWithoutMemo(benchmark::State &state)
     }
 }
 
+// Reading and splitting the text file alone.
+void readAndSplit(benchmark::State &state, const QString &file, qsizetype lineCount)
+{
+    for (auto _ : state) {
+        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(file)));
+        if (lines.size() != lineCount)
+            state.SkipWithError("split lost lines");
+    }
+}
+
 void ReadAndSplitText(benchmark::State &state)
+{
+    readAndSplit(state, setup().textFile, 2 * Pairs);
+}
+
+// From the chosen file to the dialog painted on the screen, and then Proceed.
+void LongLineImportDialog(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
-        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.textFile)));
-        if (lines.size() != 2 * Pairs)
-            state.SkipWithError("split lost lines");
+        builder::TfImport dialog;
+        dialog.setText(builder::decodeImportText(readText(s.longLineFile)));
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.grab();   // paints every control as the screen would
+        if (dialog.readPairs().size() != LongPairs)
+            state.SkipWithError("import lost pairs");
     }
+}
+
+// The same until the memo holds the whole text; the counter is the longest
+// time the dialog's event loop was held up meanwhile.
+void LongLineImportWhole(benchmark::State &state)
+{
+    Setup &s = setup();
+    double longestStall = 0;
+    for (auto _ : state) {
+        builder::TfImport dialog;
+        dialog.setText(builder::decodeImportText(readText(s.longLineFile)));
+        dialog.show();
+        QElapsedTimer stall;
+        do {
+            stall.start();
+            QCoreApplication::processEvents();
+            longestStall = std::max(longestStall, double(stall.elapsed()));
+        } while (!dialog.textLoaded());
+        dialog.grab();
+    }
+    state.counters["longest_stall_ms"] = longestStall;
+}
+
+void LongLineReadAndSplit(benchmark::State &state)
+{
+    readAndSplit(state, setup().longLineFile, 2 * LongPairs + 1);
+}
+
+// From the start of the window to the grid painted, as from the command line.
+void LongWordOpenAndPaint(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        builder::TForm1 window({s.dir.path() + QStringLiteral("/"), s.dir.path() + QStringLiteral("/")});
+        window.FormCreate(s.longWordFile);
+        window.show();
+        QCoreApplication::processEvents();
+        window.grab();
+        if (window.grid().wordCount() != LongPairs)
+            state.SkipWithError("open failed");
+    }
+}
+
+void LongWordRawRead(benchmark::State &state)
+{
+    rawRead(state, setup().longWordFile, LongPairs);
 }
 
 // Repetitions are interleaved at random (see main) and each comparison takes
@@ -197,6 +300,16 @@ BENCHMARK(SaveThroughStoreWriter)->Apply(runs);
 BENCHMARK(ImportIntoGrid)->Apply(runs);
 BENCHMARK(ImportWithoutMemo)->Apply(runs);
 BENCHMARK(ReadAndSplitText)->Apply(runs);
+// Fewer runs: a slow build of these takes seconds each.
+void longRuns(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", bench::fastest);
+}
+BENCHMARK(LongLineImportDialog)->Apply(longRuns);
+BENCHMARK(LongLineImportWhole)->Apply(longRuns);
+BENCHMARK(LongLineReadAndSplit)->Apply(longRuns);
+BENCHMARK(LongWordOpenAndPaint)->Apply(longRuns);
+BENCHMARK(LongWordRawRead)->Apply(longRuns);
 
 
 } // namespace
@@ -220,6 +333,8 @@ int main(int argc, char **argv)
     };
     std::printf("open %.1f ms, save %.1f ms, import %.1f ms\n", ms("OpenIntoGrid"), ms("SaveFromGrid"),
                 ms("ImportIntoGrid"));
+    std::printf("long line import dialog %.1f ms, long word open and paint %.1f ms\n", ms("LongLineImportDialog"),
+                ms("LongWordOpenAndPaint"));
     const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
         const double a = ms(ours);
         const double b = ms(theirs);
@@ -230,5 +345,7 @@ int main(int argc, char **argv)
     ratio("builder_save", "SaveFromGrid", "SaveThroughStoreWriter");
     ratio("builder_import", "ImportIntoGrid", "ReadAndSplitText");
     ratio("builder_import_without_memo", "ImportWithoutMemo", "ReadAndSplitText");
+    ratio("builder_long_line_import", "LongLineImportDialog", "LongLineReadAndSplit");
+    ratio("builder_long_word_open", "LongWordOpenAndPaint", "LongWordRawRead");
     return 0;
 }

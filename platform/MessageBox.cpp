@@ -37,6 +37,17 @@ QMessageBox::StandardButtons toQt(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton toQt(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 MessageAnswer closedAnswer(MessageButtons buttons)
 {
     switch (buttons) {
@@ -51,15 +62,17 @@ MessageAnswer closedAnswer(MessageButtons buttons)
 } // namespace
 
 MessageAnswer showMessage(const QString &text, const QString &caption, MessageIcon icon,
-                          MessageButtons buttons)
+                          MessageButtons buttons, std::optional<MessageAnswer> defaultAnswer)
 {
-    const MessageRequest request{text, caption, icon, buttons};
+    const MessageRequest request{text, caption, icon, buttons, defaultAnswer};
     if (handler())
         return handler()(request);
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return closedAnswer(buttons);
 
     QMessageBox box(toQt(icon), caption, text, toQt(buttons), QApplication::activeWindow());
+    if (defaultAnswer)
+        box.setDefaultButton(toQt(*defaultAnswer));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.raise();
     box.activateWindow();

@@ -158,33 +158,50 @@ bool configuratorFixture(const Fixture &f)
     return store::writeActiveBDList(store::configIniPath(f.dataFolder()), QStringLiteral(";\\Folder 07\\Words 03;"));
 }
 
-// A vocabulary of 100,000 pairs, written once per run through SQLite itself
-// and copied into each new HOME.
+// A vocabulary of pairs "word N" / "Wort N" for N from 0, all active, the
+// first pair's word given, written once per run through SQLite itself into the
+// folder; copied into each new HOME.
+QString writeVocabulary(const QTemporaryDir &folder, const QString &name, int pairs, const QByteArray &firstWord)
+{
+    const QString file = folder.filePath(name);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
+        return QString();
+    QByteArray sql = "BEGIN; CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
+                     "CREATE TABLE Desc (Name Text, Value Text);";
+    for (int i = 0; i < pairs; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        sql += "INSERT INTO Data VALUES('" + (i == 0 ? firstWord : "word " + n) + "','Wort " + n + "',1);";
+    }
+    const QByteArray count = QByteArray::number(pairs);
+    sql += "INSERT INTO Desc VALUES('count','" + count + "'); INSERT INTO Desc VALUES('showcount','" + count + "'); COMMIT;";
+    const bool written = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return written ? file : QString();
+}
+
+// The builder over a vocabulary made once: copied into the HOME's Voc folder.
+bool builderFixture(const Fixture &f, const QString &source)
+{
+    return !source.isEmpty() && f.runSetup()
+        && QFile::copy(source, f.dataFolder() + QStringLiteral("Voc/") + QFileInfo(source).fileName());
+}
+
+// 100,000 pairs.
 QString largeVocabulary()
 {
     static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("Large.lxdb"));
-        sqlite3 *db = nullptr;
-        if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
-            return QString();
-        QByteArray sql = "BEGIN; CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
-                         "CREATE TABLE Desc (Name Text, Value Text);";
-        for (int i = 0; i < 100000; ++i)
-            sql += "INSERT INTO Data VALUES('word " + QByteArray::number(i) + "','Wort " + QByteArray::number(i) + "',1);";
-        sql += "INSERT INTO Desc VALUES('count','100000'); INSERT INTO Desc VALUES('showcount','100000'); COMMIT;";
-        const bool written = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return written ? file : QString();
-    }();
+    static const QString path = writeVocabulary(folder, QStringLiteral("Large.lxdb"), 100000, "word 0");
     return path;
 }
 
-bool builderFixture(const Fixture &f)
+// A thousand pairs, the first with a word of 10 MB.
+QString longWordVocabulary()
 {
-    const QString source = largeVocabulary();
-    return !source.isEmpty() && f.runSetup()
-        && QFile::copy(source, f.dataFolder() + QStringLiteral("Voc/Large.lxdb"));
+    static QTemporaryDir folder;
+    static const QString path =
+        writeVocabulary(folder, QStringLiteral("Long word.lxdb"), 1000, QByteArray("abcdefghij").repeated(1 << 20));
+    return path;
 }
 
 std::vector<Row> rows()
@@ -196,7 +213,9 @@ std::vector<Row> rows()
         {QStringLiteral("panel"), QStringLiteral("LxBackgroundPanel"), {}, [](const Fixture &f) { return f.runSetup(); }, {}},
         {QStringLiteral("configurator"), QStringLiteral("Configurator"), {}, configuratorFixture, {}},
         {QStringLiteral("builder"), QStringLiteral("LxVBuilder"), {QStringLiteral("{data}Voc/Large.lxdb")},
-         builderFixture, {}},
+         [](const Fixture &f) { return builderFixture(f, largeVocabulary()); }, {}},
+        {QStringLiteral("builder_long_word"), QStringLiteral("LxVBuilder"), {QStringLiteral("{data}Voc/Long word.lxdb")},
+         [](const Fixture &f) { return builderFixture(f, longWordVocabulary()); }, {}},
         // The wizard as the first run shows it, right after the set-up step.
         {QStringLiteral("wizard"), QStringLiteral("LxWizard"), {}, [](const Fixture &f) { return f.runSetup(); }, {}},
     };

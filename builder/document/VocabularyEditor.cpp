@@ -33,9 +33,10 @@ store::VocabularyDescription newDescription()
 
 bool confirmReplacing(const QString &path)
 {
+    // Enter, like Esc, keeps the file.
     return platform::showMessage(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
                                  QStringLiteral("Confirm"), platform::MessageIcon::Question,
-                                 platform::MessageButtons::YesNo)
+                                 platform::MessageButtons::YesNo, platform::MessageAnswer::No)
         == platform::MessageAnswer::Yes;
 }
 
@@ -126,9 +127,10 @@ bool VocabularyEditor::openVoc(const QString &path)
         return false;
     }
     m_grid.replaceRows(std::move(loaded->rows));
-    Q_EMIT pathShown(path);
+    // The full path: a relative one given on the command line is shown and saved to as it was meant.
+    m_fileName = QFileInfo(path).absoluteFilePath();
+    Q_EMIT pathShown(m_fileName);
     setDescription(loaded->description);
-    m_fileName = path;
     showFileCaption();
     return true;
 }

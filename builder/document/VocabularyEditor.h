@@ -45,7 +45,7 @@ public:
 
     // A new vocabulary that has no file; writes nothing.
     void newVoc();
-    // Loads the file; on failure says so and changes nothing.
+    // Loads the file and makes its full path the file name; on failure says so and changes nothing.
     bool openVoc(const QString &path);
     // Rewrites fileName() from the editor; reports its failures itself and
     // answers whether the file was saved.
@@ -80,7 +80,7 @@ private:
     store::VocabularyDescription m_description = newDescription();
 };
 
-// Asks before an existing file is replaced; true to go on.
+// Asks before an existing file is replaced (Enter and Esc answer No); true to go on.
 bool confirmReplacing(const QString &path);
 
 // The warnings of a save report, in the order they are shown.

@@ -38,6 +38,12 @@ QByteArray utf8(QStringView text)
 
 } // namespace
 
+QString withoutNulCharacters(QString text)
+{
+    text.remove(QChar(u'\0'));
+    return text;
+}
+
 void GridRows::reserve(qsizetype rows, qsizetype textBytes)
 {
     m_offsets.reserve(size_t(rows));

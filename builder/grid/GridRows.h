@@ -12,6 +12,10 @@ namespace builder {
 // (the one row of a window whose start-up open failed).
 enum class Mark : quint8 { Empty, Yes, No };
 
+// The text without its NUL characters, which no statement of the vocabulary
+// file can carry; nothing else changes.
+QString withoutNulCharacters(QString text);
+
 // One row as callers hand it over or read it.
 struct GridRow
 {

@@ -19,6 +19,27 @@ QString markText(Mark mark)
     return QString();
 }
 
+// The first ShownCharacters of the text and an ellipsis, when it is longer;
+// only as many bytes are decoded as can hold them (three per UTF-16 unit at most).
+QString shownText(QByteArrayView utf8)
+{
+    constexpr qsizetype Shown = VocabularyGrid::ShownCharacters;
+    QString text = QString::fromUtf8(utf8.first(std::min(utf8.size(), 3 * Shown + 3)));
+    if (text.size() <= Shown)
+        return text;
+    text.truncate(text.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown);
+    return text + QChar(0x2026);
+}
+
+bool fitsLineEditor(QByteArrayView utf8)
+{
+    // A UTF-16 unit takes one to three bytes; only the length in between needs decoding.
+    constexpr qsizetype Editable = VocabularyGrid::EditableCharacters;
+    if (utf8.size() <= Editable)
+        return true;
+    return utf8.size() <= 3 * Editable && QString::fromUtf8(utf8).size() <= Editable;
+}
+
 } // namespace
 
 VocabularyGrid::VocabularyGrid(QObject *parent)
@@ -45,9 +66,10 @@ QVariant VocabularyGrid::data(const QModelIndex &index, int role) const
     case MarkColumn:
         return markText(m_rows.mark(index.row()));
     case TextColumn:
-        return m_rows.text(index.row());
+        return role == Qt::DisplayRole ? shownText(m_rows.textUtf8(index.row())) : m_rows.text(index.row());
     case TranslationColumn:
-        return m_rows.translation(index.row());
+        return role == Qt::DisplayRole ? shownText(m_rows.translationUtf8(index.row()))
+                                       : m_rows.translation(index.row());
     }
     return QVariant();
 }
@@ -56,7 +78,7 @@ bool VocabularyGrid::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || role != Qt::EditRole || index.column() == MarkColumn)
         return false;
-    setText(index.row(), index.column(), value.toString());
+    setText(index.row(), index.column(), withoutNulCharacters(value.toString()));
     return true;
 }
 
@@ -65,7 +87,13 @@ Qt::ItemFlags VocabularyGrid::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return index.column() == MarkColumn ? flags : flags | Qt::ItemIsEditable;
+    switch (index.column()) {
+    case TextColumn:
+        return fitsLineEditor(m_rows.textUtf8(index.row())) ? flags | Qt::ItemIsEditable : flags;
+    case TranslationColumn:
+        return fitsLineEditor(m_rows.translationUtf8(index.row())) ? flags | Qt::ItemIsEditable : flags;
+    }
+    return flags;
 }
 
 QVariant VocabularyGrid::headerData(int section, Qt::Orientation orientation, int role) const

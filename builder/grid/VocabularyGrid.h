@@ -15,6 +15,12 @@ namespace builder {
 // nothing but "Yes" and "No" can be typed or pasted there); the operations
 // below change it and keep activeCount() in step, as the editor's counter of
 // rows marked "Yes" that is saved as showcount.
+//
+// A cell shows at most ShownCharacters of its text, so that no text, however
+// long, holds up the painting; the edit role gives the whole text. A text
+// longer than the line editor holds (EditableCharacters) is not edited in
+// place, so that no edit cuts it; every command and the save keep it whole.
+// An edit through setData() drops NUL characters (see withoutNulCharacters).
 class VocabularyGrid : public QAbstractTableModel
 {
     Q_OBJECT
@@ -23,6 +29,8 @@ public:
     static constexpr int MarkColumn = 0;
     static constexpr int TextColumn = 1;
     static constexpr int TranslationColumn = 2;
+    static constexpr qsizetype ShownCharacters = 1000;
+    static constexpr qsizetype EditableCharacters = 32767;
 
     // One row of three empty cells and an active count of 0: what the window
     // shows until its first reset or open.

@@ -291,13 +291,14 @@ TEST_F(BuilderProgramTest, HelpWebPagesAndTheFolderOpenOnTheDesktopAndTheAboutBo
     }
 }
 
-TEST_F(BuilderProgramTest, ExportAsksBeforeReplacingAFileAndWritesUtf16Lines)
+TEST_F(BuilderProgramTest, ExportAsksBeforeReplacingAFileKeepingItByDefaultAndWritesUtf16Lines)
 {
     const QString file = vocabulary(QStringLiteral("pairs.lxdb"), {{"it's", "es ist", true}, {"a, b", "\"c\"", false}});
     const QString target = env.writeFile(QStringLiteral("out/export.txt"), "keep me");
     start({file});
     ASSERT_FALSE(waitForWindow(QStringLiteral("pairs.lxdb") + Title).isEmpty());
-    for (const char *answer : {"n", "y"}) {
+    // Enter and Escape keep the file as No does; only Yes replaces it.
+    for (const char *answer : {"Return", "Escape", "n", "y"}) {
         ASSERT_TRUE(openMenu(QStringLiteral("alt+f"))) << answer;
         keys({"Down", "Down", "Return"});   // Export to txt
         ASSERT_FALSE(waitForWindow(QStringLiteral("Save As")).isEmpty());
@@ -305,7 +306,7 @@ TEST_F(BuilderProgramTest, ExportAsksBeforeReplacingAFileAndWritesUtf16Lines)
         keys({"Return"});
         ASSERT_FALSE(waitForWindow(QStringLiteral("Confirm")).isEmpty()) << answer;
         keys({QString::fromLatin1(answer)});
-        if (QByteArray(answer) == "n") {
+        if (QByteArray(answer) != "y") {
             ASSERT_FALSE(backTo(QStringLiteral("pairs.lxdb") + Title, QStringLiteral("Confirm")).isEmpty());
             QFile kept(target);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -137,7 +137,8 @@ GridRows importedRows(const std::vector<ImportedPair> &pairs)
         characters += pair.word.size() + pair.translation.size();
     rows.reserve(qsizetype(pairs.size()), characters * 3);
     for (const ImportedPair &pair : pairs)
-        rows.append(Mark::Yes, QStringView(pair.word), QStringView(pair.translation));
+        rows.append(Mark::Yes, QStringView(withoutNulCharacters(pair.word)),
+                    QStringView(withoutNulCharacters(pair.translation)));
     return rows;
 }
 

@@ -56,7 +56,8 @@ enum class ImportForm { LinePairs, Separated };
 
 std::vector<ImportedPair> importPairs(const QStringList &lines, ImportForm form, const QString &separator = {});
 
-// The grid's rows of imported pairs: every one marked "Yes".
+// The grid's rows of imported pairs: every one marked "Yes", its texts
+// without NUL characters.
 GridRows importedRows(const std::vector<ImportedPair> &pairs);
 
 } // namespace builder

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ namespace builder {
 GridView::GridView(QWidget *parent)
     : QTableView(parent)
 {
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
@@ -56,6 +57,23 @@ std::pair<int, int> GridView::selectedRowRange() const
         bottom = std::max(bottom, range.bottom());
     }
     return {top, bottom};
+}
+
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    // Ctrl adds no second rectangle and, unlike Shift, extends none: a Ctrl
+    // click or drag selects as a plain one does.
+    const auto type = event ? event->type() : QEvent::None;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if ((mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) == Qt::ControlModifier) {
+            const QMouseEvent plain(mouse->type(), mouse->position(), mouse->scenePosition(), mouse->globalPosition(),
+                                    mouse->button(), mouse->buttons(), mouse->modifiers() & ~Qt::ControlModifier,
+                                    mouse->pointingDevice());
+            return QTableView::selectionCommand(index, &plain);
+        }
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void GridView::keyPressEvent(QKeyEvent *event)

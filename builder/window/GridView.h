@@ -7,7 +7,8 @@ namespace builder {
 // The word grid. Column 0 holds the marks: there Enter and a double-click
 // toggle the mark and every other character, Backspace and Delete are
 // discarded (no keyboard search jumps elsewhere either); columns 1 and 2 are
-// edited in place.
+// edited in place. The selection is one rectangle of cells, so that the rows
+// a command takes from it are the rows shown selected.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
 
     // Commits and closes the in-place editor, so that a command sees what was typed.
     void endEditing();
-    // The selected rows as one range (top, bottom); the current row when nothing is selected.
+    // The rows of the selection rectangle (top, bottom); the current row when nothing is selected.
     std::pair<int, int> selectedRowRange() const;
     void keyboardSearch(const QString &) override {}
 
@@ -25,6 +26,8 @@ Q_SIGNALS:
     void markToggleRequested(int row);
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };

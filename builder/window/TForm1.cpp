@@ -5,6 +5,7 @@
 #include "builder/textio/ImportText.h"
 #include "builder/window/FileDialogs.h"
 #include "builder/window/GridView.h"
+#include "builder/window/MinimumOuterSize.h"
 #include "builder/window/TfAbout.h"
 #include "builder/window/TfImport.h"
 #include "platform/Launch.h"
@@ -110,8 +111,8 @@ TForm1::TForm1(const BuilderFolders &folders, QWidget *parent)
     // The window sees every key before the focused control.
     qApp->installEventFilter(this);
 
+    keepMinimumOuterSize(this, QSize(760, 530));
     resize(752, 476);
-    setMinimumSize(752, 476);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), frameGeometry().size().expandedTo(size()));
         frame.moveCenter(screen->availableGeometry().center());

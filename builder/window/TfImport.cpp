@@ -15,15 +15,49 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace builder {
 
 namespace {
 
 // About what the memo shows on a screen, and then parts that each keep the
-// event loop busy for 10 to 20 ms.
-constexpr qsizetype FirstLines = 1000;
-constexpr qsizetype PartLines = 5000;
+// event loop busy for 10 to 20 ms; a paragraph of the longest length is laid
+// out in a few milliseconds.
+constexpr qsizetype FirstParagraphs = 1000;
+constexpr qsizetype FirstCharacters = 64 * 1024;
+constexpr qsizetype PartParagraphs = 5000;
+constexpr qsizetype PartCharacters = 256 * 1024;
+constexpr qsizetype ParagraphLength = 4000;
+
+// The first of these that the text does not hold: a hooked arrow, else a
+// character of the private use area.
+QChar markNotIn(const QString &text)
+{
+    if (!text.contains(QChar(0x21AA)))
+        return QChar(0x21AA);
+    char16_t mark = 0xE000;
+    while (mark < 0xF8FF && text.contains(QChar(mark)))
+        ++mark;
+    return QChar(mark);
+}
+
+// The memo's paragraphs as the text's lines: a paragraph that begins with the
+// mark goes on the line before. The mark is no part of the text, wherever an
+// edit has moved it.
+QStringList joinContinuedLines(const QStringList &paragraphs, QChar mark)
+{
+    QStringList lines;
+    for (QString paragraph : paragraphs) {
+        const bool continued = paragraph.startsWith(mark) && !lines.isEmpty();
+        paragraph.remove(mark);
+        if (continued)
+            lines.back() += paragraph;
+        else
+            lines.append(paragraph);
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -50,7 +84,7 @@ TfImport::TfImport(QWidget *parent)
     connect(rStringSeparator, &QRadioButton::toggled, eSep, &QLineEdit::setEnabled);
     m_loader.setSingleShot(true);
     m_loader.setInterval(0);
-    connect(&m_loader, &QTimer::timeout, this, [this] { showMoreLines(PartLines); });
+    connect(&m_loader, &QTimer::timeout, this, [this] { showMore(PartParagraphs, PartCharacters); });
     TntMemo1->installEventFilter(this);
     TntMemo1->viewport()->installEventFilter(this);
 
@@ -84,25 +118,43 @@ void TfImport::setText(const QString &text)
 {
     // The memo holds one paragraph per line of the text, whatever ended it.
     m_lines = splitTextLines(text);
-    m_shownLines = 0;
+    m_nextLine = 0;
+    m_nextOffset = 0;
+    m_mark = markNotIn(text);
     // Loading is no step the user could undo, and an edit before the whole
     // text is in would be overtaken by the parts still to come (see eventFilter).
     TntMemo1->document()->setUndoRedoEnabled(false);
     TntMemo1->setReadOnly(true);
-    showMoreLines(FirstLines);
+    showMore(FirstParagraphs, FirstCharacters);
     rStringByString->setChecked(true);
 }
 
-void TfImport::showMoreLines(qsizetype count)
+void TfImport::showAll()
 {
-    const qsizetype end = std::min(m_lines.size(), m_shownLines + count);
+    showMore(std::numeric_limits<qsizetype>::max(), std::numeric_limits<qsizetype>::max());
+}
+
+void TfImport::showMore(qsizetype paragraphs, qsizetype characters)
+{
+    const bool first = m_nextLine == 0 && m_nextOffset == 0;
     QString part;
-    for (qsizetype i = m_shownLines; i < end; ++i) {
-        if (i > 0)
+    for (qsizetype count = 0; count < paragraphs && part.size() < characters && !textLoaded(); ++count) {
+        if (m_nextLine > 0 || m_nextOffset > 0)
             part += QLatin1Char('\n');
-        part += m_lines.at(i);
+        const QString &line = m_lines.at(m_nextLine);
+        qsizetype length = std::min(line.size() - m_nextOffset, ParagraphLength);
+        if (m_nextOffset + length < line.size() && line.at(m_nextOffset + length - 1).isHighSurrogate())
+            --length;   // a pair of surrogates stays in one paragraph
+        if (m_nextOffset > 0)
+            part += m_mark;
+        part += QStringView(line).sliced(m_nextOffset, length);
+        m_nextOffset += length;
+        if (m_nextOffset == line.size()) {
+            ++m_nextLine;
+            m_nextOffset = 0;
+        }
     }
-    if (m_shownLines == 0) {
+    if (first) {
         TntMemo1->setPlainText(part);
     } else {
         // Behind the memo's own cursor, which stays where it is.
@@ -110,7 +162,6 @@ void TfImport::showMoreLines(qsizetype count)
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(part);
     }
-    m_shownLines = end;
     TntMemo1->document()->setModified(false);
     if (!textLoaded()) {
         m_loader.start();
@@ -128,16 +179,16 @@ bool TfImport::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)   // that only closes the dialog
-                showMoreLines(m_lines.size());
+                showAll();
             break;
         case QEvent::InputMethod:
         case QEvent::DragEnter:
         case QEvent::Drop:
-            showMoreLines(m_lines.size());
+            showAll();
             break;
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)   // the selection's paste
-                showMoreLines(m_lines.size());
+                showAll();
             break;
         default:
             break;
@@ -151,8 +202,9 @@ std::vector<ImportedPair> TfImport::readPairs() const
     // The raw text keeps every character as typed (no-break spaces included)
     // and knows nothing of the wrapping on screen.
     // An unedited memo holds exactly the loaded lines: no need to read them back.
-    const QStringList lines = TntMemo1->document()->isModified() ? splitTextLines(TntMemo1->document()->toRawText())
-                                                                 : m_lines;
+    const QStringList lines = TntMemo1->document()->isModified()
+        ? joinContinuedLines(splitTextLines(TntMemo1->document()->toRawText()), m_mark)
+        : m_lines;
     return rStringByString->isChecked() ? importPairs(lines, ImportForm::LinePairs)
                                         : importPairs(lines, ImportForm::Separated, eSep->text());
 }

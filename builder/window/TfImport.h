@@ -17,7 +17,10 @@ namespace builder {
 // two forms and the separator. Proceed reads the memo's own lines (never the
 // lines as they wrap on screen) into pairs(). A long text enters the memo in
 // parts from the event loop, so the dialog shows, and Proceed works, at once;
-// the first key or paste in the memo brings in the rest before it edits.
+// the first key or paste in the memo brings in the rest before it edits. A
+// very long line enters as several paragraphs, each one after the first
+// beginning with a mark that joins it to the one before, as the memo lays
+// out a paragraph whole and would take seconds over a line of a megabyte.
 class TfImport : public QDialog
 {
     Q_OBJECT
@@ -27,7 +30,10 @@ public:
 
     void setText(const QString &text);
     // Whether the memo holds the whole text yet.
-    bool textLoaded() const { return m_shownLines == m_lines.size(); }
+    bool textLoaded() const { return m_nextLine == m_lines.size(); }
+    // The mark that begins a paragraph continuing the line before: a
+    // character that the loaded text does not hold.
+    QChar continuationMark() const { return m_mark; }
     // The pairs of the memo's text in the chosen form.
     std::vector<ImportedPair> readPairs() const;
     const std::vector<ImportedPair> &pairs() const { return m_pairs; }
@@ -37,7 +43,8 @@ protected:
 
 private:
     void tProcClick();
-    void showMoreLines(qsizetype count);
+    void showMore(qsizetype paragraphs, qsizetype characters);
+    void showAll();
 
     QPlainTextEdit *TntMemo1;
     QRadioButton *rStringByString;
@@ -45,7 +52,9 @@ private:
     QLineEdit *eSep;
     std::vector<ImportedPair> m_pairs;
     QStringList m_lines;   // the text's lines as loaded, while the memo is unedited
-    qsizetype m_shownLines = 0;   // how many of them the memo holds
+    qsizetype m_nextLine = 0;   // the first line the memo does not hold whole yet
+    qsizetype m_nextOffset = 0;   // how much of it the memo holds
+    QChar m_mark;
     QTimer m_loader;
 };
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -92,6 +93,34 @@ TEST(MessageBoxTest, RealBoxShowsTheRequestAndReportsTheButton)
         EXPECT_EQ(caption, QStringLiteral("Panel"));
         EXPECT_EQ(icon, QMessageBox::Question);
         EXPECT_EQ(offered, row.offered);
+    }
+}
+
+TEST(MessageBoxTest, EnterPressesTheDefaultButtonAndEscapeAnswersNo)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<MessageAnswer> defaultAnswer;
+        Qt::Key key;
+        MessageAnswer expected;
+    } rows[] = {
+        {"Enter, the box's own default", std::nullopt, Qt::Key_Return, MessageAnswer::Yes},
+        {"Enter, No by default", MessageAnswer::No, Qt::Key_Return, MessageAnswer::No},
+        {"Escape, No by default", MessageAnswer::No, Qt::Key_Escape, MessageAnswer::No},
+        {"Escape, Yes by default", MessageAnswer::Yes, Qt::Key_Escape, MessageAnswer::No},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        whenBoxIsShown([&](QMessageBox *box) {
+            // Where the focus is when the box shows.
+            QWidget *focused = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(focused, row.key);
+        });
+        EXPECT_EQ(showMessage(QStringLiteral("x.txt already exists.\nDo you want to replace it?"),
+                              QStringLiteral("Confirm"), MessageIcon::Question, MessageButtons::YesNo,
+                              row.defaultAnswer),
+                  row.expected);
     }
 }
 

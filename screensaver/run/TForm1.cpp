@@ -254,7 +254,7 @@ platform::MessageAnswer TForm1::showMessageWithoutGrabs(const platform::MessageR
     // The box itself is shown by whoever handled boxes before this window.
     platform::MessageBoxHandler mine = platform::setMessageBoxHandler(m_previousMessageBox);
     const platform::MessageAnswer answer =
-        platform::showMessage(request.text, request.caption, request.icon, request.buttons);
+        platform::showMessage(request.text, request.caption, request.icon, request.buttons, request.defaultAnswer);
     m_previousMessageBox = platform::setMessageBoxHandler(std::move(mine));
     m_inDialog = false;
     if (hadInput && !m_closing)

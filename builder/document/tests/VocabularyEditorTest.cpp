@@ -5,6 +5,7 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -356,6 +357,7 @@ TEST_F(EditorTest, SaveAsAsksBeforeReplacingAnotherFileButNotTheCurrentOne)
     EXPECT_FALSE(editor.saveAs());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(other));
+    EXPECT_EQ(shown[0].defaultAnswer, MessageAnswer::No) << "Enter would replace the file";
     EXPECT_EQ(editor.fileName(), current);
     EXPECT_EQ(rawQuery(other, "SELECT Text1 FROM Data"), (Rows{{"x"}}));
 
@@ -363,6 +365,26 @@ TEST_F(EditorTest, SaveAsAsksBeforeReplacingAnotherFileButNotTheCurrentOne)
     EXPECT_TRUE(editor.saveAs());
     EXPECT_EQ(editor.fileName(), other);
     EXPECT_EQ(rawQuery(other, "SELECT Text1 FROM Data"), (Rows{{"mine"}}));
+}
+
+TEST_F(EditorTest, AnOpenMakesARelativePathFullAndSavesThere)
+{
+    const QString file = path("here.lxdb");
+    rawExec(file, "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer); INSERT INTO Data VALUES ('a','b',1)");
+    QString shownPath;
+    QObject::connect(&editor, &VocabularyEditor::pathShown, [&](const QString &p) { shownPath = p; });
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const bool opened = editor.openVoc(QStringLiteral("./here.lxdb"));
+    const QString expected = QDir::currentPath() + QStringLiteral("/here.lxdb");
+    QDir::setCurrent(before);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(editor.fileName(), expected);
+    EXPECT_EQ(shownPath, expected);
+
+    grid.setText(0, 1, QStringLiteral("changed"));
+    EXPECT_TRUE(editor.saveVoc());
+    EXPECT_EQ(rawQuery(file, "SELECT Text1 FROM Data"), (Rows{{"changed"}}));
 }
 
 TEST_F(EditorTest, ACrashedSaveOpensWithItsOldWordsAndAFifoIsRefusedAtOnce)

@@ -134,6 +134,57 @@ TEST(VocabularyGridTest, EditedTextsSurviveThePackingOfTheirStore)
     EXPECT_EQ(grid.rows().mark(1), Mark::Yes);
 }
 
+TEST(VocabularyGridTest, ACellShowsACutOfALongTextAndIsEditedOnlyWhereNoEditorWouldCutIt)
+{
+    const QString shown(VocabularyGrid::ShownCharacters, QLatin1Char('s'));
+    const QString ellipsis(QChar(0x2026));
+    const QString dog = QString::fromUtf8("\xf0\x9f\x90\x95");   // a pair of surrogates
+    const QString threeBytes = QString::fromUtf8("\xe2\x82\xac");   // the euro sign
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString display;
+        bool editable;
+    } cases[] = {
+        {"short", QStringLiteral("dog"), QStringLiteral("dog"), true},
+        {"as long as a cell shows", shown, shown, true},
+        {"one character longer", shown + QStringLiteral("x"), shown + ellipsis, true},
+        {"a pair of surrogates across the cut", shown.chopped(1) + dog, shown.chopped(1) + ellipsis, true},
+        {"three-byte characters", threeBytes.repeated(3000), threeBytes.repeated(1000) + ellipsis, true},
+        {"as long as the line editor holds", shown.repeated(32) + QString(767, QLatin1Char('x')), shown + ellipsis,
+         true},
+        {"one character more", shown.repeated(32) + QString(768, QLatin1Char('x')), shown + ellipsis, false},
+        {"as long in three-byte characters", threeBytes.repeated(32767), threeBytes.repeated(1000) + ellipsis, true},
+        {"ten megabytes", QStringLiteral("abcdefghij").repeated(1 << 20), QStringLiteral("abcdefghij").repeated(100) + ellipsis,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VocabularyGrid grid;
+        grid.replaceRows({{Mark::Yes, c.text, c.text}});
+        for (const int column : {VocabularyGrid::TextColumn, VocabularyGrid::TranslationColumn}) {
+            const QModelIndex cell = grid.index(0, column);
+            EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), c.display);
+            EXPECT_EQ(cell.data(Qt::EditRole).toString(), c.text);
+            EXPECT_EQ(grid.flags(cell).testFlag(Qt::ItemIsEditable), c.editable);
+        }
+        grid.swapColumns();
+        EXPECT_EQ(grid.rows().row(0).text, c.text);
+    }
+}
+
+TEST(VocabularyGridTest, AnEditDropsNulCharactersAndNothingElse)
+{
+    VocabularyGrid grid;
+    fill(grid, "Y");
+    const QChar nul(u'\0');
+    EXPECT_TRUE(grid.setData(grid.index(0, 1), QString(nul) + QStringLiteral(" it's ") + nul + nul + QStringLiteral("a\tb ") + nul));
+    EXPECT_TRUE(grid.setData(grid.index(0, 2), QString(nul)));
+    EXPECT_EQ(grid.rows().row(0).text, QStringLiteral(" it's a\tb "));
+    EXPECT_EQ(grid.rows().row(0).translation, QString());
+}
+
 TEST(GridFindTest, FindsInEitherColumnBothWaysWithoutWrappingAndIgnoringCase)
 {
     VocabularyGrid grid;

@@ -1,9 +1,7 @@
-#include "builder/window/GridView.h"
-#include "builder/window/TForm1.h"
+#include "builder/document/VocabularyReader.h"
+#include "builder/textio/ImportText.h"
 #include "builder/window/TfImport.h"
-
-#include "platform/MessageBox.h"
-#include "store/vocabulary/SqliteStore.h"
+#include "builder/window/tests/TForm1Fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,8 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -23,31 +21,9 @@ using namespace builder;
 
 namespace {
 
-class TForm1Test : public ::testing::Test
+class TForm1Test : public TForm1Fixture
 {
 protected:
-    void SetUp() override
-    {
-        store::InitSqliteStore();
-        previous = platform::setMessageBoxHandler([this](const platform::MessageRequest &request) {
-            shown.append(request.text);
-            return platform::MessageAnswer::No;
-        });
-        window = std::make_unique<TForm1>(BuilderFolders{dir.path() + "/", dir.path() + "/"});
-        window->FormCreate(QString());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        gVoc = window->findChild<GridView *>(QStringLiteral("gVoc"));
-        ASSERT_NE(gVoc, nullptr);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        platform::setMessageBoxHandler(previous);
-        store::ReleaseSqliteStore();
-    }
-
     void fillRows(int count)
     {
         std::vector<GridRow> rows;
@@ -57,12 +33,6 @@ protected:
     }
     QString panel(int i) const { return window->findChild<QLabel *>(QStringLiteral("panel%1").arg(i))->text(); }
     QModelIndex current() const { return gVoc->currentIndex(); }
-
-    QTemporaryDir dir;
-    platform::MessageBoxHandler previous;
-    QStringList shown;
-    std::unique_ptr<TForm1> window;
-    GridView *gVoc = nullptr;
 };
 
 } // namespace
@@ -259,4 +229,75 @@ TEST_F(TForm1Test, ALongTextEntersTheMemoInPartsAndProceedTakesItWholeAtOnce)
             memo->undo();
         EXPECT_EQ(memo->toPlainText(), loaded);
     }
+}
+
+TEST_F(TForm1Test, AVeryLongLineEntersTheMemoInParagraphsAndComesBackWhole)
+{
+    // The line holds the hooked arrow that marks a continued paragraph.
+    const QString longLine = QStringLiteral("a long line ").repeated(20000) + QChar(0x21AA);
+    const QString text = QStringLiteral("word\r\n") + longLine + QStringLiteral("\r\nsecond\nzweite\n");
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "as loaded");
+        TfImport dialog;
+        dialog.show();
+        dialog.setText(text);
+        auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TntMemo1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.textLoaded(); }, 10000));
+        EXPECT_GT(memo->blockCount(), 10) << "the long line is one paragraph";
+        if (edited) {
+            // Typed into the middle of the line, in a paragraph that continues it.
+            QTextCursor cursor(memo->document()->findBlockByNumber(memo->blockCount() / 2));
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 3);
+            memo->setTextCursor(cursor);
+            memo->setFocus();
+            QTest::keyClicks(memo, QStringLiteral("XY"));
+        }
+        std::vector<ImportedPair> pairs = dialog.readPairs();
+        ASSERT_EQ(pairs.size(), 2u);
+        EXPECT_EQ(pairs[0].word, QStringLiteral("word"));
+        EXPECT_EQ(pairs[0].translation.size(), longLine.size() + (edited ? 2 : 0));
+        EXPECT_EQ(pairs[0].translation.remove(QStringLiteral("XY")), longLine);
+        EXPECT_EQ(pairs[1].word, QStringLiteral("second"));
+        EXPECT_EQ(pairs[1].translation, QStringLiteral("zweite"));
+    }
+}
+
+TEST_F(TForm1Test, EditingInPlaceNeverCutsALongText)
+{
+    // The line editor holds 32,767 characters: a longer text is not edited in place.
+    for (const int length : {30000, 40000}) {
+        SCOPED_TRACE(length);
+        const QString text(length, QLatin1Char('x'));
+        window->grid().replaceRows({{Mark::Yes, text, QStringLiteral("t")}});
+        gVoc->setFocus();
+        gVoc->setCurrentIndex(window->grid().index(0, VocabularyGrid::TextColumn));
+        QTest::keyClick(gVoc, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
+        gVoc->endEditing();
+        EXPECT_EQ(window->grid().rows().text(0), length <= 32767 ? text + QStringLiteral("y") : text);
+    }
+}
+
+TEST_F(TForm1Test, NulCharactersOfAnImportAndOfAnEditAreDroppedSoTheVocabularySaves)
+{
+    const QByteArray bytes("cat\0s\r\nKatzen\r\n\0dog\r\nHu\0nd\r\nit's\r\nes ist\0", 41);
+    window->grid().replaceRows(
+        importedRows(importPairs(splitTextLines(decodeImportText(bytes)), ImportForm::LinePairs)));
+    window->grid().setData(window->grid().index(2, VocabularyGrid::TranslationColumn),
+                           QString::fromUtf8("es\0 ist", 7));
+    const QString file = dir.filePath(QStringLiteral("imported.lxdb"));
+    window->editor().askSavePath = [&](const QString &) { return std::optional<QString>(file); };
+    EXPECT_TRUE(window->editor().saveAs());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+
+    const std::optional<LoadedVocabulary> saved = readVocabulary(file);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->rows.size(), 3);
+    EXPECT_EQ(saved->rows.row(0).text, QStringLiteral("cats"));
+    EXPECT_EQ(saved->rows.row(0).translation, QStringLiteral("Katzen"));
+    EXPECT_EQ(saved->rows.row(1).text, QStringLiteral("dog"));
+    EXPECT_EQ(saved->rows.row(1).translation, QStringLiteral("Hund"));
+    EXPECT_EQ(saved->rows.row(2).text, QStringLiteral("it's"));
+    EXPECT_EQ(saved->rows.row(2).translation, QStringLiteral("es ist"));
 }

@@ -1,0 +1,102 @@
+// The main window on a real X server: mouse clicks and keys from xdotool, the
+// size hints the window manager would follow.
+#include "builder/window/tests/TForm1Fixture.h"
+#include "tests/x11/X11TestSupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace builder;
+
+namespace {
+
+class TForm1UnderXTest : public TForm1Fixture
+{
+protected:
+    // A real click on the cell's middle, with a modifier key held ("shift", "ctrl") or none.
+    void click(int row, const QString &modifier)
+    {
+        const QModelIndex cell = window->grid().index(row, VocabularyGrid::TextColumn);
+        const QPoint at = gVoc->viewport()->mapToGlobal(gVoc->visualRect(cell).center());
+        QStringList arguments{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                              QString::number(at.y())};
+        if (!modifier.isEmpty())
+            arguments << QStringLiteral("keydown") << modifier;
+        arguments << QStringLiteral("click") << QStringLiteral("1");
+        if (!modifier.isEmpty())
+            arguments << QStringLiteral("keyup") << modifier;
+        ASSERT_TRUE(x11test::xdotool(arguments));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gVoc->currentIndex() == cell; }, 5000)) << "row " << row;
+    }
+
+};
+
+} // namespace
+
+TEST_F(TForm1UnderXTest, DeleteRemovesExactlyTheRowsShownSelected)
+{
+    struct Click
+    {
+        int row;
+        const char *modifier;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<Click> clicks;
+        const char *left;   // the words of the rows left; the others were shown selected
+    } cases[] = {
+        {"one row", {{2, ""}}, "1 2 4 5 6"},
+        {"a Shift range", {{1, ""}, {4, "shift"}}, "1 6"},
+        {"a Shift range upwards", {{4, ""}, {1, "shift"}}, "1 6"},
+        {"a Ctrl click after a click", {{1, ""}, {4, "ctrl"}}, "1 2 3 4 6"},
+        {"a Ctrl click inside a Shift range", {{0, ""}, {3, "shift"}, {2, "ctrl"}}, "1 2 4 5 6"},
+        {"a Shift click after a Ctrl click", {{1, ""}, {3, "ctrl"}, {5, "shift"}}, "1 2 3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GridRow> rows;
+        for (int i = 1; i <= 6; ++i)
+            rows.push_back({Mark::Yes, QString::number(i), QStringLiteral("Wort %1").arg(i)});
+        window->grid().replaceRows(rows);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);   // no click of the case before makes a double-click
+        for (const Click &step : c.clicks)
+            click(step.row, QLatin1String(step.modifier));
+
+        QStringList shownSelected;
+        for (int row = 0; row < window->grid().wordCount(); ++row) {
+            if (gVoc->selectionModel()->isSelected(window->grid().index(row, VocabularyGrid::TextColumn)))
+                shownSelected.append(window->grid().rows().text(row));
+        }
+        ASSERT_TRUE(x11test::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Delete")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->grid().wordCount() < 6; }, 5000));
+        QStringList left;
+        for (int row = 0; row < window->grid().wordCount(); ++row)
+            left.append(window->grid().rows().text(row));
+        EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), c.left);
+        // Exactly the rows shown selected went.
+        QStringList all = left + shownSelected;
+        all.sort();
+        EXPECT_EQ(all.join(QLatin1Char(' ')).toStdString(), "1 2 3 4 5 6")
+            << "shown selected: " << shownSelected.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(TForm1UnderXTest, TheWindowManagerIsAskedForAnOuterSizeOfAtLeast760By530)
+{
+    // Xvfb has no window manager, so the window has no frame: its own minimum
+    // is the whole outer minimum.
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("WM_NORMAL_HINTS")});
+    ASSERT_TRUE(xprop.waitForFinished(5000));
+    const QString hints = QString::fromUtf8(xprop.readAllStandardOutput());
+    const QRegularExpressionMatch minimum =
+        QRegularExpression(QStringLiteral("minimum size: (\\d+) by (\\d+)")).match(hints);
+    ASSERT_TRUE(minimum.hasMatch()) << hints.toStdString();
+    EXPECT_EQ(QSize(minimum.captured(1).toInt(), minimum.captured(2).toInt()), QSize(760, 530));
+    EXPECT_GE(window->frameGeometry().width(), 760);
+    EXPECT_GE(window->frameGeometry().height(), 530);
+}
