@@ -5,6 +5,7 @@
 #include "tests/support/TempEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -181,6 +182,46 @@ TEST_F(PanelX11Test, ShowsPairsMovesByDragAndSavesOnSigterm)
     EXPECT_EQ(saved.waitInterval, 300);
     EXPECT_TRUE(config().contains("MAXIMIZED=0"));
     EXPECT_EQ(showCount(dataFolder + QStringLiteral("Voc/Basic.lxdb")), "7");
+}
+
+TEST_F(PanelX11Test, UnderAnotherProgramsLockTheWindowComesAtOnceAndEveryWaitIsBounded)
+{
+    const QString file = dataFolder + QStringLiteral("Voc/Basic.lxdb");
+    writeVocabulary(file, {{"word", "Wort"}, {"other", "andere"}});
+    writeConfig("[main]\nActiveBDList=;\\Basic;\n[BPanel]\nWaitInterval=300\n");
+    QProcess holder;
+    const auto hold = [&] {
+        holder.start(QStringLiteral(LOCK_HOLDER), {file, QStringLiteral("exclusive"), QStringLiteral("30000")});
+        return holder.waitForReadyRead(10000) && holder.readLine().trimmed() == "locked";
+    };
+    const auto release = [&] {
+        holder.kill();
+        holder.waitForFinished(5000);
+    };
+
+    ASSERT_TRUE(hold());
+    QElapsedTimer timer;
+    timer.start();
+    start();
+    ASSERT_TRUE(waitFor([&] { return panelVisible(); }, 5000)) << "no window while the file is locked";
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_FALSE(showsPair(Panel));
+    release();
+    ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 5000)) << "no pair once the file is free";
+
+    // A mark and the count at the end under a lock that stays: each gives up
+    // after the write wait, and nothing in the file changes.
+    ASSERT_TRUE(hold());
+    xdotool({QStringLiteral("mousemove"), QString::number(OnWord.x()), QString::number(OnWord.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    QThread::msleep(200);
+    timer.restart();
+    panel.terminate();
+    ASSERT_TRUE(panel.waitForFinished(3 * 5000 + 5000));
+    EXPECT_LT(timer.elapsed(), 2 * 5000 + 3000);
+    release();
+    EXPECT_EQ(countActive(file), 2);
+    EXPECT_EQ(showCount(file), "0");
 }
 
 TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)

@@ -1,12 +1,32 @@
 #include "panel/vocabulary/PanelDatabase.h"
 
+#include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/VocabularyFile.h"
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
 
 namespace panel {
+
+namespace {
+
+DatabaseError databaseError(const std::exception &e)
+{
+    const auto *sqlite = dynamic_cast<const SQLite::Exception *>(&e);
+    return DatabaseError(e.what(), sqlite ? sqlite->getErrorCode() : 0);
+}
+
+} // namespace
+
+bool DatabaseError::busy() const
+{
+    const int primary = m_resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 int ResultTable::rowCount() const
 {
@@ -48,13 +68,15 @@ QByteArray ResultTable::fieldValue(const QString &column, const QByteArray &defa
 PanelDatabase::PanelDatabase() = default;
 PanelDatabase::~PanelDatabase() = default;
 
-void PanelDatabase::open(const QString &path, int busyWaitMs)
+void PanelDatabase::open(const QString &path)
 {
     m_db.reset();
+    if (store::vocabularyPathKind(path) != store::VocabularyPathKind::RegularFile)
+        throw DatabaseError("not a regular file");
     try {
-        m_db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE, busyWaitMs);
+        m_db = std::make_unique<SQLite::Database>(store::SqliteFileName(path).toStdString(), SQLite::OPEN_READWRITE);
     } catch (const std::exception &e) {
-        throw DatabaseError(e.what());
+        throw databaseError(e);
     }
 }
 
@@ -99,7 +121,7 @@ ResultTable PanelDatabase::query(const QByteArray &sql)
     } catch (const DatabaseError &) {
         throw;
     } catch (const std::exception &e) {
-        throw DatabaseError(e.what());
+        throw databaseError(e);
     }
     table.m_hasResult = true;
     return table;
@@ -109,10 +131,15 @@ int PanelDatabase::execute(const QByteArray &sql)
 {
     SQLite::Database &database = db();
     ++m_executed;
+    // The wait is the library's own time bound, set for this statement only.
+    database.setBusyTimeout(store::WriteLockWaitMs);
     try {
-        return database.exec(sql.constData());
+        const int changed = database.exec(sql.constData());
+        database.setBusyTimeout(0);
+        return changed;
     } catch (const std::exception &e) {
-        throw DatabaseError(e.what());
+        database.setBusyTimeout(0);
+        throw databaseError(e);
     }
 }
 

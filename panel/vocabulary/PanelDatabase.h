@@ -20,7 +20,16 @@ namespace panel {
 class DatabaseError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const char *what, int resultCode = 0)
+        : std::runtime_error(what)
+        , m_resultCode(resultCode)
+    {
+    }
+    // Another program held the file locked (past the wait, for a write).
+    bool busy() const;
+
+private:
+    int m_resultCode;
 };
 
 // The rows of one query, held in memory. Bytes and cells grow in blocks, so
@@ -64,22 +73,23 @@ private:
 class PanelDatabase
 {
 public:
-    static constexpr int BusyWaitMs = 60000;
-
     PanelDatabase();
     ~PanelDatabase();
     PanelDatabase(const PanelDatabase &) = delete;
     PanelDatabase &operator=(const PanelDatabase &) = delete;
 
-    // Opens an existing file for reading and writing (a missing file is an
-    // error and is never created) and sets the busy wait. Closes what was open.
-    void open(const QString &path, int busyWaitMs = BusyWaitMs);
+    // Opens an existing regular file for reading and writing (a missing file
+    // is an error and is never created; a hot journal beside it is rolled back
+    // at the first read). Closes what was open.
+    void open(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    // Throws when nothing is open or the statement fails.
+    // Throws when nothing is open or the statement fails. A query does not
+    // wait for another program's lock: it fails at once (busy()).
     ResultTable query(const QByteArray &sql);
-    // The number of rows changed.
+    // The number of rows changed. Waits for another program's lock for the
+    // store's write wait, then fails.
     int execute(const QByteArray &sql);
 
     // Statements run by execute() on this object, for tests and benchmarks.

@@ -1,33 +1,23 @@
 #include "panel/vocabulary/PanelVocabulary.h"
 
+#include "store/vocabulary/VocabularyFile.h"
+
 namespace panel {
 
 namespace {
 
-QByteArray literal(QByteArray text)
+// A side as every program shows it: up to its first NUL.
+QByteArray shownSide(const QByteArray &stored)
 {
-    text.replace('\'', "''");
-    return '\'' + text + '\'';
+    const qsizetype nul = stored.indexOf('\0');
+    return nul < 0 ? stored : stored.left(nul);
 }
+
+// Rows read by their place can vanish between the count and the read when
+// another program changes the file; after that many new counts the tick ends.
+constexpr int MaxRecounts = 3;
 
 } // namespace
-
-QByteArray learnedStatement(const QByteArray &text1, const QByteArray &text2)
-{
-    return "UPDATE DATA SET active=0 WHERE Text1=" + literal(text1) + " AND Text2=" + literal(text2) + ';';
-}
-
-// Empty as the panel reads a side: no bytes, whatever the stored type, or NULL.
-QByteArray emptySidesStatement()
-{
-    return "UPDATE DATA SET active=0 WHERE Active=1 AND (IFNULL(LENGTH(CAST(Text1 AS BLOB)),0)=0"
-           " OR IFNULL(LENGTH(CAST(Text2 AS BLOB)),0)=0);";
-}
-
-QByteArray showCountStatement(int activeCount)
-{
-    return "UPDATE Desc SET value='" + QByteArray::number(activeCount) + "' WHERE Name='showcount'; ";
-}
 
 PanelVocabulary::PanelVocabulary(RandomSource &random)
     : m_random(random)
@@ -35,29 +25,28 @@ PanelVocabulary::PanelVocabulary(RandomSource &random)
     showTexts(texts::CannotOpen, texts::SelectInConfigurator);
 }
 
-bool PanelVocabulary::open(const QString &path, Rows rows)
+bool PanelVocabulary::open(const QString &path)
 {
     m_path = path;
     m_failed = false;
-    m_rowsPending = false;
-    m_table = ResultTable();
+    m_counted = false;
+    m_stale = false;
+    m_shownPair = false;
+    m_text1.clear();
+    m_text2.clear();
     try {
         if (path.isEmpty())
             throw DatabaseError("no vocabulary chosen");
         m_db.open(path);
-        if (rows == Rows::Deferred) {
-            m_pendingCount = pendingCount();
-            m_rowsPending = true;
-        } else {
-            reloadRows();
+        count();
+    } catch (const DatabaseError &error) {
+        if (error.busy() && m_db.isOpen()) {
+            // Counted again at the next tick; the first window does not wait.
+            showTexts("", "");
+            return true;
         }
-    } catch (const DatabaseError &) {
         m_failed = true;
-        m_rowsPending = false;
-        m_table = ResultTable();
         m_db.close();
-        m_text1.clear();
-        m_text2.clear();
         showTexts(texts::CannotOpen, texts::SelectInConfigurator);
     }
     return !m_failed;
@@ -65,111 +54,23 @@ bool PanelVocabulary::open(const QString &path, Rows rows)
 
 void PanelVocabulary::close()
 {
-    m_rowsPending = false;
     m_db.close();
-    m_table = ResultTable();
+    m_counted = false;
     m_failed = true;
 }
 
 bool PanelVocabulary::hasActiveRows() const
 {
-    if (m_rowsPending)
-        return !m_failed && m_pendingCount > 0;
-    return !m_failed && m_table.hasResult() && m_table.rowCount() > 0;
+    return !m_failed && m_counted && m_count > 0;
 }
 
-int PanelVocabulary::activeCount() const
+void PanelVocabulary::count()
 {
-    if (m_rowsPending)
-        return m_pendingCount;
-    return m_table.hasResult() ? m_table.rowCount() : 0;
-}
-
-bool PanelVocabulary::loadRows()
-{
-    if (!m_rowsPending)
-        return true;
-    try {
-        reloadRows();
-    } catch (const DatabaseError &) {
-        return false;
-    }
-    m_rowsPending = false;
-    return true;
-}
-
-int PanelVocabulary::pendingCount()
-{
-    const QByteArray count = "SELECT COUNT(*) AS n FROM (" + QByteArray(ActiveRowsQuery) + ")";
-    ResultTable table = m_db.query(count);
+    ResultTable table = m_db.query("SELECT COUNT(*) AS n FROM (" + QByteArray(ActiveRowsQuery) + ")");
     table.selectRow(0);
-    return table.fieldValue(QStringLiteral("n"), "0").toInt();
-}
-
-// The same choice as over the rows in memory: a uniform index among the
-// active rows, in the order the query gives them.
-PanelVocabulary::NextResult PanelVocabulary::showFirstOfDeferred()
-{
-    NextResult result;
-    try {
-        while (m_rowsPending) {
-            if (m_pendingCount == 0) {
-                showTexts(texts::NoActive1, texts::NoActive2);
-                result.outcome = NextResult::NoActiveWords;
-                return result;
-            }
-            const quint32 index = m_random.bounded(quint32(m_pendingCount));
-            ResultTable row = m_db.query(QByteArray(ActiveRowsQuery) + " LIMIT 1 OFFSET " + QByteArray::number(index));
-            if (row.rowCount() == 0) {
-                // Changed since it was counted: read it whole after all.
-                if (!loadRows())
-                    return result;
-                break;
-            }
-            row.selectRow(0);
-            const QByteArray text1 = row.fieldValue(QStringLiteral("Text1"), {});
-            const QByteArray text2 = row.fieldValue(QStringLiteral("Text2"), {});
-            if (!text1.isEmpty() && !text2.isEmpty()) {
-                m_text1 = text1;
-                m_text2 = text2;
-                m_word = QString::fromUtf8(text1);
-                m_translation = QString::fromUtf8(text2);
-                result.outcome = NextResult::Shown;
-                return result;
-            }
-            m_db.execute(emptySidesStatement());
-            m_pendingCount = pendingCount();
-            result.removedEmptyPairs = true;
-        }
-    } catch (const DatabaseError &) {
-        result.outcome = NextResult::Error;
-        return result;
-    }
-    const bool removed = result.removedEmptyPairs;
-    result = showNextWord();
-    result.removedEmptyPairs = result.removedEmptyPairs || removed;
-    return result;
-}
-
-void PanelVocabulary::reloadRows()
-{
-    m_table = m_db.query(ActiveRowsQuery);
-}
-
-// After a change the rows in memory are stale: they go before the new ones
-// are read, so that a large vocabulary is never held twice. Should the read
-// fail, the rows count as not read yet and are read again when needed.
-void PanelVocabulary::requery()
-{
-    const int before = activeCount();
-    m_table = ResultTable();
-    try {
-        reloadRows();
-    } catch (const DatabaseError &) {
-        m_rowsPending = true;
-        m_pendingCount = before;
-        throw;
-    }
+    m_count = table.fieldValue(QStringLiteral("n"), "0").toInt();
+    m_counted = true;
+    m_stale = false;
 }
 
 void PanelVocabulary::showTexts(const char *word, const char *translation)
@@ -180,32 +81,45 @@ void PanelVocabulary::showTexts(const char *word, const char *translation)
 
 PanelVocabulary::NextResult PanelVocabulary::showNextWord()
 {
-    if (m_rowsPending)
-        return showFirstOfDeferred();
     NextResult result;
+    if (m_failed)
+        return result;
     try {
+        int recounts = 0;
         for (;;) {
-            const int rows = m_table.rowCount();
-            if (rows == 0) {
+            if (!m_counted || m_stale)
+                count();
+            if (m_count == 0) {
                 showTexts(texts::NoActive1, texts::NoActive2);
+                m_shownPair = true;
                 result.outcome = NextResult::NoActiveWords;
                 return result;
             }
-            m_table.selectRow(int(m_random.bounded(quint32(rows))));
-            const QByteArray text1 = m_table.fieldValue(QStringLiteral("Text1"), {});
-            const QByteArray text2 = m_table.fieldValue(QStringLiteral("Text2"), {});
+            const quint32 index = m_random.bounded(quint32(m_count));
+            ResultTable row = m_db.query(QByteArray(ActiveRowsQuery) + " LIMIT 1 OFFSET " + QByteArray::number(index));
+            if (row.rowCount() == 0) {
+                // Changed since it was counted.
+                if (++recounts > MaxRecounts)
+                    return result;
+                m_stale = true;
+                continue;
+            }
+            row.selectRow(0);
+            const QByteArray text1 = shownSide(row.fieldValue(QStringLiteral("Text1"), {}));
+            const QByteArray text2 = shownSide(row.fieldValue(QStringLiteral("Text2"), {}));
             if (!text1.isEmpty() && !text2.isEmpty()) {
                 m_text1 = text1;
                 m_text2 = text2;
                 m_word = QString::fromUtf8(text1);
                 m_translation = QString::fromUtf8(text2);
+                m_shownPair = true;
                 result.outcome = NextResult::Shown;
                 return result;
             }
             // One statement for every such row: marking them one by one, each
-            // followed by a new query, takes minutes on a large downloaded file.
-            m_db.execute(emptySidesStatement());
-            requery();
+            // followed by a new count, takes minutes on a large downloaded file.
+            m_db.execute(store::EmptySidesLearnedStatement());
+            m_stale = true;
             result.removedEmptyPairs = true;
         }
     } catch (const DatabaseError &) {
@@ -218,13 +132,17 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
 {
     if (!hasActiveRows())
         return LearnResult::Ignored;
-    if (!loadRows())
-        return LearnResult::Error;
     try {
-        m_db.execute(learnedStatement(m_text1, m_text2));
-        requery();
+        if (m_db.execute(store::LearnedMarkStatement(m_text1, m_text2)) == 0)
+            return LearnResult::Error;
     } catch (const DatabaseError &) {
         return LearnResult::Error;
+    }
+    try {
+        count();
+    } catch (const DatabaseError &) {
+        // Counted again before the next pair is chosen.
+        m_stale = true;
     }
     return LearnResult::Done;
 }
@@ -234,7 +152,7 @@ bool PanelVocabulary::writeShowCount()
     if (m_failed)
         return true;
     try {
-        m_db.execute(showCountStatement(activeCount()));
+        m_db.execute(store::ShowCountStatement());
     } catch (const DatabaseError &) {
         return false;
     }

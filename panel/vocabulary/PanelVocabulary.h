@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The open vocabulary of the panel: its active rows held in memory, the
-// choice of the pair on show, the learned mark and the showcount write-back.
+// The open vocabulary of the panel: the count of its active rows, the choice
+// of the pair on show, the learned mark and the showcount write-back.
 namespace panel {
 
 inline constexpr char ActiveRowsQuery[] = "Select * from DATA WHERE Active=1";
@@ -20,59 +20,53 @@ inline constexpr char NoActive1[] = "Current vocabulary have";
 inline constexpr char NoActive2[] = "no active words.";
 } // namespace texts
 
-// The learned mark of one pair: every row with that word and translation, the
-// stored bytes placed as literals with their apostrophes doubled.
-QByteArray learnedStatement(const QByteArray &text1, const QByteArray &text2);
-// Every active row with an empty or NULL side, in one statement.
-QByteArray emptySidesStatement();
-// "UPDATE Desc SET value='N' WHERE Name='showcount'; "
-QByteArray showCountStatement(int activeCount);
-
 class PanelVocabulary
 {
 public:
     explicit PanelVocabulary(RandomSource &random);
 
-    // Opens the file (existing files only) and reads its active rows. On
-    // failure the panel has no vocabulary (failed() true, no rows) and the
-    // failure texts are on show. An empty path fails.
-    //
-    // Deferred counts the active rows only, so that the first pair of a large
-    // vocabulary is read alone; the rows are read by loadRows(), or by the
-    // first operation that needs them.
-    enum class Rows { Now, Deferred };
-    bool open(const QString &path, Rows rows = Rows::Now);
-    // Reads the active rows if they were deferred; false when that failed.
-    bool loadRows();
+    // Opens the file (existing regular files only) and counts its active rows,
+    // without waiting for another program's lock. On failure the panel has no
+    // vocabulary (failed() true) and the failure texts are on show. A file
+    // another program holds locked is open but not counted yet: nothing is on
+    // show, and the next showNextWord() counts again. An empty path fails.
+    bool open(const QString &path);
     // Closes the file; the panel then has no vocabulary.
     void close();
 
     bool failed() const { return m_failed; }
-    // False while no vocabulary is open or the open one has no active rows.
+    // False while no vocabulary is open, its rows are not counted yet, or the
+    // open one has no active rows (as last counted).
     bool hasActiveRows() const;
-    int activeCount() const;
+    int activeCount() const { return m_counted ? m_count : 0; }
+    // Open, but no pair has been read from it yet (another program held it).
+    bool waitingForFile() const { return !m_failed && !m_shownPair; }
 
     struct NextResult
     {
         enum Outcome { Shown, NoActiveWords, Error } outcome = Error;
         bool removedEmptyPairs = false;   // the word timer starts its period anew
     };
-    // Chooses the next pair uniformly among the active rows. Pairs with an
-    // empty (or NULL) side are all marked learned in one statement and the rows
-    // read again, until a complete pair is chosen or none is left. On an error
-    // the pair on show stays.
+    // Chooses the next pair uniformly among the active rows, in the order the
+    // query gives them: one row read by its place. Pairs with an empty (or
+    // NULL) side are all marked learned in one statement and the rows counted
+    // again, until a complete pair is chosen or none is left. On an error
+    // (another program holding the file, for one) the pair on show stays.
     NextResult showNextWord();
 
     enum class LearnResult { Done, Ignored, Error };
-    // Marks the pair on show learned and reads the active rows again; the
-    // caller then shows the next word. Ignored without a vocabulary or rows.
+    // Marks the pair on show learned; the caller then shows the next word.
+    // Ignored without a vocabulary or rows. A mark the file did not take
+    // (locked past the wait, or no row changed) is an error: the pair stays
+    // on show and active.
     LearnResult learned();
 
-    // Writes the number of active rows into showcount, unless no vocabulary is
-    // open; false when the statement failed.
+    // Writes the file's count of active rows into showcount, unless no
+    // vocabulary is open; false when the statement failed (the value stays).
     bool writeShowCount();
 
-    // The texts on show (a pair, or one of the fixed pairs above).
+    // The texts on show (a pair, or one of the fixed pairs above), each side
+    // as read up to its first NUL.
     const QString &word() const { return m_word; }
     const QString &translation() const { return m_translation; }
     const QByteArray &storedText1() const { return m_text1; }
@@ -82,18 +76,16 @@ public:
     PanelDatabase &database() { return m_db; }
 
 private:
-    void reloadRows();
-    void requery();
-    int pendingCount();
-    NextResult showFirstOfDeferred();
+    void count();
     void showTexts(const char *word, const char *translation);
 
     RandomSource &m_random;
     PanelDatabase m_db;
-    ResultTable m_table;
     bool m_failed = true;
-    bool m_rowsPending = false;   // counted, not read yet
-    int m_pendingCount = 0;
+    bool m_counted = false;   // m_count holds a count of the file's active rows
+    bool m_stale = false;     // the file changed since: count again before choosing
+    bool m_shownPair = false;
+    int m_count = 0;
     QString m_path;
     QByteArray m_text1;
     QByteArray m_text2;

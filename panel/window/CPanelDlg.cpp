@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int ResizeMargin = 4;
+constexpr int FileRetryMs = 500;
 const QString ProgramTitle = QStringLiteral("LxBackgroundPanel");
 
 std::optional<QColor> colorDialog(const QColor &current)
@@ -51,6 +52,8 @@ CPanelDlg::CPanelDlg(Environment environment)
     setMouseTracking(true);
     m_wordTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_wordTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
+    m_fileRetryTimer.setSingleShot(true);
+    connect(&m_fileRetryTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
     connect(&m_menu, &panel::PanelMenu::command, this, &CPanelDlg::OnCommand);
 }
 
@@ -96,9 +99,9 @@ void CPanelDlg::InitPanel()
     m_entries = choice.entries;
     m_menu.setVocabularies(m_entries);
     m_openVocabulary = choice.chosen;
-    // The rows of a large vocabulary are read after the first picture is shown.
-    if (m_vocabulary.open(panel::vocabularyPathFor(m_env.dataFolder, choice.entry), panel::PanelVocabulary::Rows::Deferred))
-        m_vocabulary.showNextWord();
+    // One row is read for the first picture, without waiting for a lock.
+    if (m_vocabulary.open(panel::vocabularyPathFor(m_env.dataFolder, choice.entry)))
+        ShowNextWord();
 
     m_nInterval = settings.waitInterval;
     startWordTimer();
@@ -123,7 +126,6 @@ void CPanelDlg::afterFirstPaint()
         return;
     m_speechStarted = true;
     setWindowIcon(panel::icons::program());
-    m_vocabulary.loadRows();
     m_speech.InitSpeech();
 }
 
@@ -142,8 +144,13 @@ void CPanelDlg::RenderWords()
 void CPanelDlg::ShowNextWord()
 {
     const panel::PanelVocabulary::NextResult result = m_vocabulary.showNextWord();
-    if (result.outcome == panel::PanelVocabulary::NextResult::Error)
+    if (result.outcome == panel::PanelVocabulary::NextResult::Error) {
+        // Another program held the file before any pair was read: soon again,
+        // rather than after a whole word interval.
+        if (m_vocabulary.waitingForFile())
+            m_fileRetryTimer.start(FileRetryMs);
         return;
+    }
     if (result.outcome == panel::PanelVocabulary::NextResult::NoActiveWords)
         m_wordTimer.stop();
     else if (result.removedEmptyPairs)
@@ -352,6 +359,8 @@ void CPanelDlg::OnCommand(int id)
 
 void CPanelDlg::OnLearned()
 {
+    // A mark the file did not take keeps the pair on show: moving on would
+    // claim it learned.
     if (m_vocabulary.learned() != panel::PanelVocabulary::LearnResult::Done)
         return;
     showNextWordNow();
@@ -432,6 +441,7 @@ void CPanelDlg::OnAutoRun()
 void CPanelDlg::OnSelectVocabulary(int index)
 {
     m_wordTimer.stop();
+    m_fileRetryTimer.stop();
     m_vocabulary.writeShowCount();
     const QString path = panel::vocabularyPathFor(m_env.dataFolder, m_entries.value(index));
     m_openVocabulary = -1;
@@ -470,6 +480,7 @@ void CPanelDlg::SaveSettings()
 void CPanelDlg::OnDestroy()
 {
     m_wordTimer.stop();
+    m_fileRetryTimer.stop();
     m_speech.ReleaseSpeech();
     SaveSettings();
     m_vocabulary.close();

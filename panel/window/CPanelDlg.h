@@ -124,6 +124,7 @@ private:
     bool m_hiddenInTray = false;
     bool m_finished = false;
     QTimer m_wordTimer;
+    QTimer m_fileRetryTimer;
 
     // Dragging by the surface and resizing by the edges.
     bool m_bDragging = false;

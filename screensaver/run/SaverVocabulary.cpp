@@ -14,10 +14,6 @@ namespace {
 // Spelled as the saver has always sent it.
 constexpr char ActivePairsQuery[] = "SElECT Text1,Text2 FROM DATA where Active=1";
 
-// Every active row with an empty side; NULL reads as empty, so it counts too.
-constexpr char EmptySidesLearnedStatement[] =
-    "UPDATE Data SET Active=0 WHERE Active=1 AND (Text1 IS NULL OR Text1='' OR Text2 IS NULL OR Text2='')";
-
 // A side that comes out empty whatever its decoding: an empty or NULL value.
 bool hasEmptySide(const QByteArray &line)
 {
@@ -55,7 +51,6 @@ void SaverVocabulary::open(const QString &vocabularyPath)
 {
     m_db = std::make_unique<store::TSQLite>(vocabularyPath);
     m_noWords = false;
-    m_activeDropped.clear();
     // Marked one by one as they were drawn, thousands of empty rows kept the
     // first pair from the screen for many seconds. A file that cannot be
     // opened gets no statement (and the store no second message).
@@ -94,31 +89,29 @@ bool SaverVocabulary::learnCurrent()
     if (m_noWords || m_rowIndex < 0 || m_rowIndex >= m_rows.size())
         return false;
     const QByteArray line = m_rows.at(m_rowIndex);
-    const QByteArrayList fields = store::DecodeCommaText(line);
-    if (!write(store::LearnedMarkStatement(fields.value(0), fields.value(1)), true))
+    if (!mark(line, true))
         return false;
-    drop(line, true);
+    drop(line);
     return true;
+}
+
+bool SaverVocabulary::mark(const QByteArray &line, bool wait)
+{
+    const QByteArrayList fields = store::DecodeCommaText(line);
+    return write(store::LearnedMarkStatement(fields.value(0), fields.value(1)), wait) && m_db->ChangeCount > 0;
 }
 
 bool SaverVocabulary::write(const QByteArray &sql, bool wait)
 {
     if (!m_db)
         return false;
-    // Set for this statement only: the reads and the search for a pair to
-    // show never wait.
-    const bool waits = wait && m_db->IsOpen && store::Sqlite.sqlite_busy_timeout;
-    if (waits)
-        store::Sqlite.sqlite_busy_timeout(m_db->Handle, int(m_writeWait.count()));
-    const bool failed = m_db->RunQuery(sql);
-    if (waits)
-        store::Sqlite.sqlite_busy_timeout(m_db->Handle, 0);
-    return !failed;
+    // The reads and the search for a pair to show never wait.
+    return !(wait ? m_db->RunWrite(sql, int(m_writeWait.count())) : m_db->RunQuery(sql));
 }
 
 bool SaverVocabulary::markEmptySides()
 {
-    return write(EmptySidesLearnedStatement, false);
+    return write(store::EmptySidesLearnedStatement(), false);
 }
 
 void SaverVocabulary::dropUnshowable(const QByteArray &line)
@@ -129,25 +122,21 @@ void SaverVocabulary::dropUnshowable(const QByteArray &line)
         if (markEmptySides()) {
             m_emptySidesMarked = true;
             m_rows.removeIf(hasEmptySide);
-            m_activeDropped.removeIf(hasEmptySide);
             m_rowIndex = -1;
             if (m_rows.isEmpty())
                 m_noWords = true;
             return;
         }
     }
-    const QByteArrayList fields = store::DecodeCommaText(line);
-    drop(line, write(store::LearnedMarkStatement(fields.value(0), fields.value(1)), false));
+    // Not shown again in this run, marked or not: one whose mark failed stays
+    // active in the file, and so in the count at the close.
+    mark(line, false);
+    drop(line);
 }
 
-void SaverVocabulary::drop(QByteArray line, bool marked)
+void SaverVocabulary::drop(QByteArray line)
 {
-    const qsizetype removed = m_rows.removeAll(line);
-    // Not shown again in this run, but still active in the file and so counted.
-    if (!marked) {
-        for (qsizetype i = 0; i < removed; ++i)
-            m_activeDropped.append(line);
-    }
+    m_rows.removeAll(line);
     m_rowIndex = -1;
     if (m_rows.isEmpty())
         m_noWords = true;
@@ -157,14 +146,13 @@ void SaverVocabulary::close()
 {
     if (!m_db)
         return;
-    // A vocabulary whose pairs were all learned or dropped in this run has
-    // none active any more; one that had none at the start keeps its count.
-    // The count is the file's: pairs whose mark failed are still active there.
+    // One that had no active pair at the start keeps its count. The count is
+    // the file's, taken by the statement: pairs whose mark failed are still
+    // active there.
     if (m_hadPairsAtStart)
-        write(store::ShowCountStatement(int(m_rows.size() + m_activeDropped.size())), true);
+        write(store::ShowCountStatement(), true);
     m_db.reset();
     m_rows.clear();
-    m_activeDropped.clear();
 }
 
 } // namespace saver

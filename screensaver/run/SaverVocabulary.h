@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screensaver/startup/RandomPick.h"
+#include "store/vocabulary/VocabularyFile.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -32,7 +33,7 @@ public:
 
     // How long the saver's own writes (a learned mark, the count at the close)
     // wait for another program's lock on the file, as the store's writer does.
-    static constexpr std::chrono::milliseconds WriteWait{5000};
+    static constexpr std::chrono::milliseconds WriteWait{store::WriteLockWaitMs};
 
     explicit SaverVocabulary(RandomPick random, std::chrono::milliseconds writeWait = WriteWait);
     ~SaverVocabulary();
@@ -73,9 +74,10 @@ private:
     bool write(const QByteArray &sql, bool wait);
     // The one statement that marks learned every active row with an empty side.
     bool markEmptySides();
-    // Drops every equal line (a copy: the line may be one of Rows); the pairs
-    // the file still holds active are counted in m_activeDropped.
-    void drop(QByteArray line, bool marked);
+    // The learned mark of a line's pair; true when it changed a row.
+    bool mark(const QByteArray &line, bool wait);
+    // Drops every equal line (a copy: the line may be one of Rows).
+    void drop(QByteArray line);
     // A pair that cannot be shown: marked learned in the file without waiting
     // (the saver is looking for a pair to show), then dropped.
     void dropUnshowable(const QByteArray &line);
@@ -88,8 +90,6 @@ private:
     bool m_noWords = true;
     bool m_hadPairsAtStart = false;
     bool m_emptySidesMarked = false;
-    // Lines dropped from the run whose rows the file still holds active.
-    QByteArrayList m_activeDropped;
     QString m_wordText;
     QString m_transText;
 };

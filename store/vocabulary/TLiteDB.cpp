@@ -1,6 +1,7 @@
 #include "store/vocabulary/TLiteDB.h"
 
 #include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/VocabularyFile.h"
 
 #include <QHash>
 
@@ -48,6 +49,8 @@ std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &fileNa
 bool openInto(TBaseInfo &info, const QString &fileName)
 {
     const QByteArray name = SqliteFileName(fileName);
+    if (vocabularyPathKind(fileName) == VocabularyPathKind::Other)
+        return false;
     sqlite3 *handle = nullptr;
     const int result = Sqlite.sqlite_open(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                           nullptr);
@@ -142,6 +145,8 @@ bool TLiteDB::RunQuery(const QByteArray &sql)
     sqlite3 *handle = BaseInfo->Handle;
     {
         const std::lock_guard guard(BaseInfo->Lock);
+        if (!m_transactionWait)
+            m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
         // The handler replaces the timeout in the library, so only the handler acts.
         Sqlite.sqlite_busy_timeout(handle, 2);
         Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
@@ -207,9 +212,19 @@ int TLiteDB::LiteDbFetchRow(void *object, int columnCount, char **values, char *
     return !self.KeepOneRow && self.ResultBytes > self.MaxResultBytes ? 1 : 0;
 }
 
-int TLiteDB::LiteDbBusyRetry(void *object, int)
+int TLiteDB::LiteDbBusyRetry(void *object, int tries)
 {
-    if (static_cast<TLiteDB *>(object)->SleepOnBusy)
+    TLiteDB &self = *static_cast<TLiteDB *>(object);
+    const auto now = std::chrono::steady_clock::now();
+    // The library counts the calls of one wait from 0.
+    if (tries == 0) {
+        self.m_waitStarted = now;
+        self.m_waitLeftAtStart = self.m_waitLeft;
+    }
+    self.m_waitLeft = self.m_waitLeftAtStart - (now - self.m_waitStarted);
+    if (self.m_waitLeft <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    if (self.SleepOnBusy)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     else
         std::this_thread::yield();
@@ -233,7 +248,12 @@ bool TLiteDB::BeginTransaction()
     if (!BaseInfo)
         return false;
     Lock();
-    return RunQuery("BEGIN IMMEDIATE");
+    m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
+    m_transactionWait = true;
+    const bool begun = RunQuery("BEGIN IMMEDIATE");
+    // Without a transaction each statement waits on its own again.
+    m_transactionWait = begun;
+    return begun;
 }
 
 bool TLiteDB::CommitTransaction()
@@ -241,6 +261,7 @@ bool TLiteDB::CommitTransaction()
     if (!BaseInfo)
         return false;
     const bool succeeded = RunQuery("COMMIT");
+    m_transactionWait = false;
     Unlock();
     return succeeded;
 }
@@ -250,6 +271,7 @@ bool TLiteDB::RollbackTransaction()
     if (!BaseInfo)
         return false;
     const bool succeeded = RunQuery("ROLLBACK");
+    m_transactionWait = false;
     Unlock();
     return succeeded;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,9 +40,11 @@ public:
 
 // The writer's query class. Objects naming the same file share one handle;
 // a statement on a file another program holds locked waits, retrying every
-// millisecond without limit; result rows are cached and their bytes capped.
-// It opens with the create flag: the builder's writer is the one place where
-// vocabulary files come into being.
+// millisecond, for the store's write wait (WriteLockWaitMs): a transaction's
+// statements share one allowance, so that a whole save never waits longer in
+// all; result rows are cached and their bytes capped. It opens with the
+// create flag: the builder's writer is the one place where vocabulary files
+// come into being. A name that exists but is no regular file is not opened.
 //
 // File names are compared exactly: on Linux two names that differ in case are
 // two files. No object may outlive ReleaseSqliteStore.
@@ -102,6 +105,14 @@ public:
 private:
     static int LiteDbFetchRow(void *object, int columnCount, char **values, char **names);
     static int LiteDbBusyRetry(void *object, int tries);
+
+    // The time left to wait for another program's lock, for the running
+    // statement, or for the whole transaction while one is open; each wait
+    // ends on the clock, however often the library calls the handler.
+    std::chrono::steady_clock::duration m_waitLeft{};
+    std::chrono::steady_clock::time_point m_waitStarted;
+    std::chrono::steady_clock::duration m_waitLeftAtStart{};
+    bool m_transactionWait = false;
 };
 
 // Closes and frees every shared database (store shutdown).

@@ -2,6 +2,7 @@
 
 #include "store/vocabulary/CommaText.h"
 #include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/VocabularyFile.h"
 #include "platform/MessageBox.h"
 
 #include <sqlite3.h>
@@ -27,10 +28,16 @@ void assignAll(QByteArrayList &list, const char *const *items, int count)
 
 TSQLite::TSQLite(const QString &fileName, OpenMode mode)
 {
-    if (SqliteLoaded) {
+    if (SqliteLoaded && vocabularyPathKind(fileName) != VocabularyPathKind::RegularFile) {
+        ErrorMessage = "not a regular file";
+    } else if (SqliteLoaded) {
         sqlite3 *handle = nullptr;
-        const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-        const int result = Sqlite.sqlite_open(SqliteFileName(fileName).constData(), &handle, flags, nullptr);
+        // Without the create flag; the library itself falls back to reading
+        // only when the file's permissions refuse writing.
+        const int result =
+            Sqlite.sqlite_open(SqliteFileName(fileName).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        if (result == SQLITE_OK && handle && mode == OpenMode::ReadOnly)
+            Sqlite.sqlite_exec(handle, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
         if (result == SQLITE_OK && handle) {
             Handle = handle;
             LibVersion = QString::fromLatin1(Sqlite.sqlite_libversion());
@@ -62,6 +69,18 @@ bool TSQLite::RunQuery(const QByteArray &sql, QStringList *target)
 bool TSQLite::RunQueryBytes(const QByteArray &sql, QByteArrayList *target)
 {
     return run(sql, nullptr, target);
+}
+
+bool TSQLite::RunWrite(const QByteArray &sql, int waitMs)
+{
+    // Set for this statement only: every other statement fails at once.
+    const bool waits = IsOpen && Sqlite.sqlite_busy_timeout;
+    if (waits)
+        Sqlite.sqlite_busy_timeout(Handle, waitMs);
+    const bool failed = run(sql, nullptr, nullptr);
+    if (waits)
+        Sqlite.sqlite_busy_timeout(Handle, 0);
+    return failed;
 }
 
 bool TSQLite::run(const QByteArray &sql, QStringList *target, QByteArrayList *byteTarget)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/vocabulary/VocabularyFile.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -14,11 +16,15 @@ namespace store {
 // The simple query class: one object owns one private handle on one existing
 // file and runs one statement at a time, handing the result back as lines of
 // comma text (line 0 the column names, then one line per row; see CommaText.h).
-// No busy handler: a file another program holds locked fails at once.
+// No busy handler: a file another program holds locked fails at once (a
+// writer sets the store's write wait for its statement).
 //
 // It never creates a file: a missing file fails to open, as any failed open,
 // so a stale list entry or a vocabulary deleted since a scan leaves nothing
-// behind. Readers that change nothing open read-only.
+// behind; nor does it open anything but a regular file. Both modes open the
+// file for reading and writing where its permissions allow, so that a hot
+// journal left by a program that died in a save is rolled back at the first
+// read; ReadOnly then refuses every statement that would change the file.
 //
 // With the library missing (SqliteLoaded false) the creation and every query
 // show the store's message box and fail.
@@ -43,6 +49,9 @@ public:
     // The same with the lines kept as the library's bytes, for values that need
     // not be whole UTF-8 on their own (description pieces).
     bool RunQueryBytes(const QByteArray &sql, QByteArrayList *target);
+    // A statement that writes: the same, but another program's lock on the
+    // file is waited for, up to waitMs, with the library's own time bound.
+    bool RunWrite(const QByteArray &sql, int waitMs = WriteLockWaitMs);
 
     // The text of a result code: the library's for a failure, NoErrorText for 0.
     // Also where the missing library is reported (then the text is empty).

@@ -2,10 +2,15 @@
 
 #include "store/vocabulary/CommaText.h"
 #include "store/vocabulary/SqlLiteral.h"
+#include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TLiteDB.h"
 #include "store/vocabulary/TSQLite.h"
 
 #include <QStringEncoder>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace store {
 
@@ -228,21 +233,34 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
     return QString::fromUtf8(SqlLiteralToText(*value));
 }
 
-QByteArray LearnedMarkStatement(const QByteArray &storedText1, const QByteArray &storedText2)
+VocabularyPathKind vocabularyPathKind(const QString &path)
 {
-    // A NULL side comes back as an empty text, and "=" never matches NULL: an
-    // empty side matches both, so that the row read is the row marked.
-    const auto side = [](const QByteArray &column, const QByteArray &stored) -> QByteArray {
-        if (stored.isEmpty())
-            return "(" + column + " IS NULL OR " + column + "='')";
-        return column + "=" + PlainSqlLiteral(stored);
-    };
-    return "UPDATE Data SET Active=0 WHERE " + side("Text1", storedText1) + " AND " + side("Text2", storedText2);
+    // stat() follows links and never opens the file, so it cannot block.
+    struct stat status;
+    if (::stat(SqliteFileName(path).constData(), &status) != 0)
+        return errno == ENOENT ? VocabularyPathKind::Missing : VocabularyPathKind::Other;
+    return S_ISREG(status.st_mode) ? VocabularyPathKind::RegularFile : VocabularyPathKind::Other;
 }
 
-QByteArray ShowCountStatement(int activeCount)
+QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2)
 {
-    return "UPDATE Desc SET value='" + QByteArray::number(activeCount) + "' WHERE Name='showcount'";
+    // Compared as bytes in a blob literal, which carries any byte; the cast
+    // keeps a text and a blob of the same bytes equal.
+    const auto side = [](const char *shown, const QByteArray &text) -> QByteArray {
+        return "CAST(" + QByteArray(shown) + " AS BLOB)=X'" + text.toHex() + "'";
+    };
+    return "UPDATE Data SET Active=0 WHERE " + side(ShownText1, shownText1) + " AND " + side(ShownText2, shownText2);
+}
+
+QByteArray EmptySidesLearnedStatement()
+{
+    return "UPDATE Data SET Active=0 WHERE Active=1 AND (" + QByteArray(ShownText1) + "='' OR "
+           + QByteArray(ShownText2) + "='')";
+}
+
+QByteArray ShowCountStatement()
+{
+    return "UPDATE Desc SET value=(SELECT COUNT(*) FROM Data WHERE Active=1) WHERE Name='showcount'";
 }
 
 } // namespace store

@@ -112,12 +112,34 @@ QString readVocabularyDescription(TSQLite &db);
 // decoding; none when the query fails or finds no row.
 std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name);
 
-// The in-place changes of the screen saver and the panel. The texts are the
-// stored bytes as read; they are placed with their apostrophes doubled and
-// nothing else changed, so that the comparison finds the stored value. An
-// empty text also matches a NULL side, which reads as empty.
-QByteArray LearnedMarkStatement(const QByteArray &storedText1, const QByteArray &storedText2);
-QByteArray ShowCountStatement(int activeCount);
+// How long a statement that writes waits for another program's lock on the
+// file before it fails; every program's writes follow it. Reads never wait:
+// a read at start must not hold back the first window.
+inline constexpr int WriteLockWaitMs = 5000;
+
+// What a vocabulary path names. Only a regular file (a link to one counts) is
+// opened as a vocabulary: the library opens a FIFO or a device by its name
+// and would block in the kernel reading it.
+enum class VocabularyPathKind { Missing, RegularFile, Other };
+VocabularyPathKind vocabularyPathKind(const QString &path);
+
+// A side as every program reads and shows it: the stored bytes of any storage
+// type (an integer or real as its text) up to the first NUL, NULL as empty.
+// The statements below compare sides in this form, so that they find every
+// row the readers saw whatever its storage type.
+inline constexpr char ShownText1[] = "printf('%s',Text1)";
+inline constexpr char ShownText2[] = "printf('%s',Text2)";
+
+// The in-place changes of the screen saver and the panel. The learned mark
+// takes the sides as shown (any bytes; an empty side matches NULL, an empty
+// text and a zero-length blob) and marks every row that shows them; a mark
+// that changes no row did not land.
+QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2);
+// Every active row with an empty side, in one statement.
+QByteArray EmptySidesLearnedStatement();
+// The file's own count of active rows into showcount, counted when the
+// statement runs, so that a count kept by a program can never be written wrong.
+QByteArray ShowCountStatement();
 
 // The Date value: month.day.year in decimal without leading zeros, in UTC.
 QByteArray VocabularyDateText(const QDateTime &moment);

@@ -3,10 +3,16 @@
 
 #include "platform/MessageBox.h"
 #include "store/vocabulary/SqliteStore.h"
+#include "store/vocabulary/VocabularyFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <sqlite3.h>
 
@@ -86,6 +92,14 @@ protected:
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
+    // A new vocabulary of one word saved as the file, which stays the one edited.
+    void saveOneWord(const QString &file, const QString &word)
+    {
+        editor.newVoc();
+        grid.setText(0, 1, word);
+        savePath = file;
+        ASSERT_TRUE(editor.saveAs());
+    }
     QStringList shownTexts() const
     {
         QStringList texts;
@@ -214,10 +228,7 @@ TEST_F(EditorTest, FailedOpensSayWhyChangeNothingAndCreateNoFile)
 TEST_F(EditorTest, FailedSaveShowsItsWarningAndLeavesTheFileByteForByte)
 {
     const QString file = path("words.lxdb");
-    editor.newVoc();
-    grid.setText(0, 1, QStringLiteral("dog"));
-    savePath = file;
-    ASSERT_TRUE(editor.saveAs());
+    saveOneWord(file, QStringLiteral("dog"));
     const QByteArray before = fileBytes(file);
 
     // A NUL cuts the statement short, so that insert fails.
@@ -374,4 +385,59 @@ TEST_F(EditorTest, AnOpenMakesARelativePathFullAndSavesThere)
     grid.setText(0, 1, QStringLiteral("changed"));
     EXPECT_TRUE(editor.saveVoc());
     EXPECT_EQ(rawQuery(file, "SELECT Text1 FROM Data"), (Rows{{"changed"}}));
+}
+
+TEST_F(EditorTest, ACrashedSaveOpensWithItsOldWordsAndAFifoIsRefusedAtOnce)
+{
+    const QString file = path("crashed.lxdb");
+    saveOneWord(file, QStringLiteral("old"));
+    // A save killed part way: its changes wait in a hot journal.
+    ASSERT_EQ(QProcess::execute(QStringLiteral(HOT_JOURNAL_WRITER), {file}), 0);
+    editor.newVoc();
+    ASSERT_TRUE(editor.openVoc(file));
+    EXPECT_EQ(grid.wordCount(), 1);
+    EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("old"));
+
+    const QString fifo = path("fifo.lxdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    shown.clear();
+    EXPECT_FALSE(editor.openVoc(fifo));
+    EXPECT_EQ(editor.fileName(), file);
+    savePath = fifo;
+    answers = {MessageAnswer::Yes};   // replace it
+    EXPECT_FALSE(editor.saveAs());
+    EXPECT_LT(timer.elapsed(), 1000);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Cannot open a database \"%1\"").arg(fifo));
+    EXPECT_EQ(shown[2].caption, QStringLiteral("Warning"));
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("old"));
+}
+
+TEST_F(EditorTest, ASaveUnderALockThatStaysGivesUpWithItsWarningAndKeepsEveryWord)
+{
+    const QString file = path("locked.lxdb");
+    saveOneWord(file, QStringLiteral("old"));
+    const QByteArray before = fileBytes(file);
+    grid.setText(0, 1, QStringLiteral("new"));
+
+    QProcess holder;
+    holder.start(QStringLiteral(LOCK_HOLDER), {file, QStringLiteral("exclusive"), QStringLiteral("30000")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "locked");
+    shown.clear();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(editor.saveVoc());
+    EXPECT_LT(timer.elapsed(), store::WriteLockWaitMs + 2000);
+    holder.kill();
+    holder.waitForFinished(5000);
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Warning"));
+    EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("new"));
+    EXPECT_EQ(editor.fileName(), file);
+    EXPECT_EQ(fileBytes(file), before);
 }

@@ -7,7 +7,11 @@
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -145,4 +149,23 @@ TEST_F(DescriptionPaneTest, ValuesOfAMegabyteAreShownCut)
     EXPECT_LT(texts.description.size(), 3 * MaxShownLine);
     EXPECT_EQ(texts.shortDescription, QString(MaxShownLabel, u's')
                                           + QStringLiteral("[… %1 more characters not shown]").arg((1 << 20) - MaxShownLabel));
+}
+
+TEST_F(DescriptionPaneTest, AHotJournalIsRolledBackAndAFifoShowsNotAvailableAtOnce)
+{
+    store::VocabularyContent content;
+    content.description.author = QStringLiteral("Old author");
+    content.pairs = {{QStringLiteral("a"), QStringLiteral("b"), true}};
+    const QString path = write(QStringLiteral("Crashed.lxdb"), content);
+    // A program that died in the middle of its save, its changes in a hot journal.
+    ASSERT_EQ(QProcess::execute(QStringLiteral(HOT_JOURNAL_WRITER), {path}), 0);
+    EXPECT_TRUE(readDescriptionTexts(path).description.contains(QStringLiteral("Autor: Old author\n")));
+
+    const QString fifo = folder + QStringLiteral("Fifo.lxdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(readDescriptionTexts(fifo).shortDescription, QStringLiteral("Not Available"));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_TRUE(messages.isEmpty());
 }

@@ -1,10 +1,15 @@
 #include "panel/vocabulary/PanelVocabulary.h"
 #include "panel/vocabulary/tests/VocabularyFixture.h"
 
+#include "store/vocabulary/VocabularyFile.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -54,24 +59,17 @@ TEST_F(PanelVocabularyTest, TheChoiceReachesEveryRowOfALargeVocabulary)
         rows.push_back({QByteArray::number(i), "t" + QByteArray::number(i)});
     writeVocabulary(file(QStringLiteral("large.lxdb")), rows);
 
-    for (const auto mode : {PanelVocabulary::Rows::Now, PanelVocabulary::Rows::Deferred}) {
-        ASSERT_TRUE(vocabulary.open(file(QStringLiteral("large.lxdb")), mode));
-        EXPECT_EQ(vocabulary.activeCount(), 40000);
-        for (quint32 pick : {39999u, 0u, 32767u, 32768u}) {
-            random.push(pick);
-            ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
-            EXPECT_EQ(vocabulary.word(), QString::number(pick));
-            EXPECT_EQ(vocabulary.translation(), QLatin1Char('t') + QString::number(pick));
-            EXPECT_TRUE(vocabulary.loadRows());
-        }
+    ASSERT_TRUE(vocabulary.open(file(QStringLiteral("large.lxdb"))));
+    EXPECT_EQ(vocabulary.activeCount(), 40000);
+    for (quint32 pick : {39999u, 0u, 32767u, 32768u}) {
+        random.push(pick);
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        EXPECT_EQ(vocabulary.word(), QString::number(pick));
+        EXPECT_EQ(vocabulary.translation(), QLatin1Char('t') + QString::number(pick));
     }
 }
 
-class EmptySidesTest : public PanelVocabularyTest, public ::testing::WithParamInterface<bool>
-{
-};
-
-TEST_P(EmptySidesTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
+TEST_F(PanelVocabularyTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
 {
     std::vector<Row> rows;
     for (int i = 0; i < 10000; ++i) {
@@ -86,9 +84,7 @@ TEST_P(EmptySidesTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
     rows.push_back({"", "", 0});   // learned already: stays as it is
     const QString path = file(QStringLiteral("empty.lxdb"));
     writeVocabulary(path, rows);
-    // The first pair of a start is read alone; the rest are read later.
-    const auto mode = GetParam() ? PanelVocabulary::Rows::Deferred : PanelVocabulary::Rows::Now;
-    ASSERT_TRUE(vocabulary.open(path, mode));
+    ASSERT_TRUE(vocabulary.open(path));
 
     QElapsedTimer timer;
     timer.start();
@@ -112,7 +108,6 @@ TEST_P(EmptySidesTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
     EXPECT_EQ(countActive(path), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(RowsReadAtOnceOrLater, EmptySidesTest, ::testing::Bool());
 
 TEST_F(PanelVocabularyTest, OnlyEmptyPairsEndInNoActiveWords)
 {
@@ -171,6 +166,147 @@ TEST_F(PanelVocabularyTest, ARowWithoutTheTextColumnsEndsTheChoiceQuietly)
     }
     ASSERT_TRUE(vocabulary.open(path));
     EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Error);
+}
+
+// Another program holding the file, as the store's lock holder does.
+class PanelLockTest : public PanelVocabularyTest
+{
+protected:
+    void SetUp() override
+    {
+        path = file(QStringLiteral("locked.lxdb"));
+        writeVocabulary(path, {{"one", "eins"}, {"two", "zwei"}});
+    }
+
+    void hold(int milliseconds)
+    {
+        holder.start(QStringLiteral(LOCK_HOLDER), {path, QStringLiteral("exclusive"), QString::number(milliseconds)});
+        ASSERT_TRUE(holder.waitForReadyRead(10000));
+        ASSERT_EQ(holder.readLine().trimmed(), "locked");
+    }
+
+    void release()
+    {
+        holder.kill();
+        holder.waitForFinished(5000);
+    }
+
+    void TearDown() override { release(); }
+
+    QString path;
+    QProcess holder;
+};
+
+TEST_F(PanelLockTest, AStartUnderALockShowsNothingAtOnceAndThePairOnceTheFileIsFree)
+{
+    hold(30000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(vocabulary.open(path));
+    EXPECT_FALSE(vocabulary.failed());
+    EXPECT_TRUE(vocabulary.waitingForFile());
+    EXPECT_FALSE(vocabulary.hasActiveRows());
+    EXPECT_EQ(vocabulary.word(), QString());
+    EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Error);
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Ignored);
+    EXPECT_LT(timer.elapsed(), 1000);
+
+    release();
+    EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+    EXPECT_FALSE(vocabulary.waitingForFile());
+    EXPECT_EQ(vocabulary.word(), QLatin1String("one"));
+}
+
+TEST_F(PanelLockTest, AMarkOrCountTheFileDoesNotTakeWithinTheWaitLeavesEverythingAsItWas)
+{
+    ASSERT_TRUE(vocabulary.open(path));
+    ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+    hold(30000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Error);
+    EXPECT_FALSE(vocabulary.writeShowCount());
+    EXPECT_LT(timer.elapsed(), 2 * store::WriteLockWaitMs + 2000);
+    EXPECT_GE(timer.elapsed(), 2 * store::WriteLockWaitMs - 200);
+    EXPECT_EQ(vocabulary.word(), QLatin1String("one"));
+    EXPECT_EQ(vocabulary.activeCount(), 2);
+
+    release();
+    EXPECT_EQ(countActive(path), 2);
+    EXPECT_EQ(showCount(path), "0");
+    // The same mark lands once the file is free.
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+    EXPECT_EQ(countActive(path), 1);
+}
+
+TEST_F(PanelVocabularyTest, AMarkThatChangesNoRowIsAnError)
+{
+    const QString path = file(QStringLiteral("changed.lxdb"));
+    writeVocabulary(path, {{"one", "eins"}});
+    ASSERT_TRUE(vocabulary.open(path));
+    ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+    {
+        // Another program rewrote the pair meanwhile.
+        PanelDatabase other;
+        other.open(path);
+        other.execute("UPDATE Data SET Text1='uno'");
+    }
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Error);
+    EXPECT_EQ(vocabulary.word(), QLatin1String("one"));
+    EXPECT_EQ(countActive(path), 1);
+}
+
+TEST_F(PanelVocabularyTest, PairsOfEveryStorageTypeAreShownAndMarkedLikeText)
+{
+    const struct
+    {
+        const char *values;   // Text1, Text2 as SQL
+        const char *word;
+        const char *translation;
+    } cases[] = {
+        {"12345, 678", "12345", "678"},
+        {"x'626c6f62', x'6b6c6563'", "blob", "klec"},
+        {"CAST(x'6e756c00746169' AS TEXT), 'x'", "nul", "x"},
+        {"1.5, 'it''s'", "1.5", "it's"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.values);
+        const QString path = file(QStringLiteral("types.lxdb"));
+        QFile::remove(path);
+        writeVocabulary(path, {});
+        {
+            PanelDatabase db;
+            db.open(path);
+            db.execute("DROP TABLE Data; CREATE TABLE Data (Text1, Text2, Active);"
+                       "INSERT INTO Data VALUES (" + QByteArray(c.values) + ", 1), ('other', 'pair', 1)");
+        }
+        ASSERT_TRUE(vocabulary.open(path));
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        EXPECT_EQ(vocabulary.word(), QLatin1String(c.word));
+        EXPECT_EQ(vocabulary.translation(), QLatin1String(c.translation));
+        EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+        EXPECT_EQ(countActive(path), 1);
+        vocabulary.close();
+    }
+}
+
+TEST_F(PanelVocabularyTest, AHotJournalIsRolledBackAndAFifoIsRefusedAtOnce)
+{
+    const QString path = file(QStringLiteral("crashed.lxdb"));
+    writeVocabulary(path, {{"old", "alt"}});
+    ASSERT_EQ(QProcess::execute(QStringLiteral(HOT_JOURNAL_WRITER), {path}), 0);
+    ASSERT_TRUE(vocabulary.open(path));
+    ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+    EXPECT_EQ(vocabulary.word(), QLatin1String("old"));
+    EXPECT_EQ(vocabulary.activeCount(), 1);
+
+    const QString fifo = file(QStringLiteral("fifo.lxdb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(vocabulary.open(fifo));
+    EXPECT_EQ(vocabulary.word(), QLatin1String("Cannot open the vocabulary"));
+    EXPECT_LT(timer.elapsed(), 1000);
 }
 
 } // namespace

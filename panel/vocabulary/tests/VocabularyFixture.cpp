@@ -30,15 +30,18 @@ void writeVocabulary(const QString &path, const std::vector<Row> &rows)
     transaction.commit();
 }
 
+// The panel under test may be writing the file at that moment: a short wait.
+constexpr int ReaderWaitMs = 2000;
+
 int countActive(const QString &path)
 {
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY, ReaderWaitMs);
     return db.execAndGet("SELECT COUNT(*) FROM Data WHERE Active=1").getInt();
 }
 
 QByteArray showCount(const QString &path)
 {
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY, ReaderWaitMs);
     return QByteArray::fromStdString(db.execAndGet("SELECT Value FROM Desc WHERE Name='showcount'").getString());
 }
 

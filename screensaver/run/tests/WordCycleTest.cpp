@@ -4,7 +4,11 @@
 #include "tests/jpeg/TestJpeg.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+
+#include <sys/stat.h>
 
 using namespace saver;
 using namespace saver::test;
@@ -160,6 +164,58 @@ TEST_F(CycleFixture, EmptySidesMetUnderALockAreMarkedLaterOrStillCounted)
                                                         {"good", "gut", "1"}}));
         EXPECT_EQ(storedShowCount(), releasedBeforeTheDraw ? QStringLiteral("1") : QStringLiteral("3"));
     }
+}
+
+TEST_F(CycleFixture, PairsOfEveryStorageTypeAreMarkedAndAMarkThatChangesNoRowFails)
+{
+    const auto first = [](int) { return 0; };
+    const char *values[] = {"12345, 678", "x'626c6f62', x'6b6c6563'", "CAST(x'6e756c00746169' AS TEXT), 'x'", "1.5, 'it''s'"};
+    for (const char *value : values) {
+        SCOPED_TRACE(value);
+        writeVocabulary({pair("other", "pair")});
+        execute("DROP TABLE Data; CREATE TABLE Data (Text1, Text2, Active); INSERT INTO Data VALUES ("
+                + QByteArray(value) + ", 1), ('other', 'pair', 1)");
+        SaverVocabulary vocabulary(first);
+        vocabulary.open(vocabularyPath());
+        vocabulary.drawPair();
+        ASSERT_NE(vocabulary.WordText(), QStringLiteral("other"));
+        EXPECT_TRUE(vocabulary.learnCurrent());
+        EXPECT_EQ(vocabulary.Rows(), QByteArrayList{"other,pair"});
+        vocabulary.close();
+        EXPECT_EQ(storedShowCount(), QStringLiteral("1"));
+    }
+
+    // Another program rewrote the pair on show: the mark finds no row.
+    writeVocabulary({pair("one", "eins"), pair("two", "zwei")});
+    SaverVocabulary vocabulary(first);
+    vocabulary.open(vocabularyPath());
+    vocabulary.drawPair();
+    execute("UPDATE Data SET Text1='uno' WHERE Text1='one'");
+    EXPECT_FALSE(vocabulary.learnCurrent());
+    EXPECT_EQ(vocabulary.WordText(), QStringLiteral("one"));
+    EXPECT_EQ(vocabulary.Rows().size(), 2);
+}
+
+TEST_F(CycleFixture, AHotJournalIsRolledBackAndAFifoIsRefusedAtOnce)
+{
+    const auto first = [](int) { return 0; };
+    writeVocabulary({pair("old", "alt")});
+    ASSERT_EQ(QProcess::execute(QStringLiteral(HOT_JOURNAL_WRITER), {vocabularyPath()}), 0);
+    SaverVocabulary vocabulary(first);
+    vocabulary.open(vocabularyPath());
+    EXPECT_EQ(vocabulary.Rows(), QByteArrayList{"old,alt"});
+    vocabulary.close();
+
+    ASSERT_TRUE(QFile::remove(vocabularyPath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(vocabularyPath()).constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    SaverVocabulary fifo(first);
+    fifo.open(vocabularyPath());
+    fifo.drawPair();
+    EXPECT_TRUE(fifo.NoWords());
+    fifo.close();
+    EXPECT_LT(timer.elapsed(), 1000);
 }
 
 TEST_F(CycleFixture, TheLastPairDroppedForAnEmptySideShowsTheMessage)

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <functional>
 
 using namespace store;
 
@@ -109,4 +110,32 @@ TEST_F(LockTest, TransactionThatReadsBeforeItWritesStillWaits)
     const qint64 committedAt = now();
     EXPECT_GE(committedAt, releasedAt(holder));
     EXPECT_EQ(raw::query(file, "SELECT count(*) FROM Data"), (raw::Rows{{"2"}}));
+}
+
+TEST_F(LockTest, WritesGiveUpAfterTheWriteWaitOnALockThatStays)
+{
+    HelperProcess holder;
+    ASSERT_TRUE(hold(holder, "exclusive", 30000));
+    VocabularyContent fresh;
+    fresh.pairs = {{"new", "neu", true}};
+    const struct
+    {
+        const char *name;
+        std::function<bool()> write;
+    } writers[] = {
+        {"save", [&] { return writeVocabularyFile(file, fresh); }},
+        {"statement of the writer", [&] { return TLiteDB(file).RunQuery("UPDATE Data SET Active=0"); }},
+        {"write of the reader", [&] { return !TSQLite(file).RunWrite(LearnedMarkStatement("old", "alt")); }},
+    };
+    for (const auto &writer : writers) {
+        SCOPED_TRACE(writer.name);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(writer.write());
+        EXPECT_GE(timer.elapsed(), WriteLockWaitMs - 100);
+        EXPECT_LT(timer.elapsed(), WriteLockWaitMs + 2000);
+    }
+    holder.process.kill();
+    ASSERT_TRUE(holder.process.waitForFinished(5000));
+    EXPECT_EQ(raw::query(file, "SELECT Text1, Active FROM Data"), (raw::Rows{{"old", "1"}}));
 }

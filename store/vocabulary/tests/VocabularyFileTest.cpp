@@ -251,7 +251,7 @@ TEST_F(VocabularyFileTest, LearnedMarkFindsAWordWithAnApostropheAndShowCountIsUp
     EXPECT_EQ(db.ChangeCount, 2);
     EXPECT_EQ(raw::query(file, "SELECT Active FROM Data ORDER BY rowid"), (raw::Rows{{"0"}, {"1"}, {"0"}, {"1"}}));
 
-    EXPECT_FALSE(db.RunQuery(ShowCountStatement(2)));
+    EXPECT_FALSE(db.RunQuery(ShowCountStatement()));
     EXPECT_EQ(readDescriptionValue(db, "showcount"), QStringLiteral("2"));
 }
 
