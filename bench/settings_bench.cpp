@@ -4,7 +4,7 @@
 // at every OK but the first. The load of the same scheme page against reading
 // the file's bytes.
 
-#include "bench/support/FastestRepetition.h"
+#include "bench/support/RepetitionStatistics.h"
 
 #include "configurator/settings/SettingsSave.h"
 #include "store/settings/ThemesIni.h"
@@ -101,7 +101,7 @@ void BM_ReadThemesBytes(benchmark::State &state)
 
 void configure(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", bench::fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 BENCHMARK(BM_SaveSettings)->Apply(configure);
@@ -121,19 +121,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(dataFolder()));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    bench::FastestReporter reporter;
+    bench::initializeForMedians(argc, argv, 5);
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ms = [&](const char *name) {
-        const auto found = reporter.fastestTimes.find(name);
-        return found == reporter.fastestTimes.end() ? -1.0 : found->second;
+        const auto found = reporter.medians.find(name);
+        return found == reporter.medians.end() ? -1.0 : found->second;
     };
     std::printf("save with %d schemes %.1f ms, load %.1f ms\n", Schemes, ms("BM_SaveSettings"), ms("BM_LoadSchemes"));
     const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
-        const double a = ms(ours);
-        const double b = ms(theirs);
-        if (a >= 0 && b > 0)
-            std::printf("ratio %s %.3f\n", name, a / b);
+        if (const double value = reporter.ratio(ours, theirs); value >= 0)
+            std::printf("ratio %s %.3f\n", name, value);
     };
     ratio("settings_save_1000_schemes", "BM_SaveSettings", "BM_WriteBothFilesOnce");
     ratio("settings_load_1000_schemes", "BM_LoadSchemes", "BM_ReadThemesBytes");
