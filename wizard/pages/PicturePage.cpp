@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace wizard {
 
@@ -71,7 +72,8 @@ void CMyPropertyPage3::OnSetActive()
 
 void CMyPropertyPage3::OnBrowsePicFolder()
 {
-    const QString chosen = m_chooseFolder(this, m_strPicPath);
+    // The browser starts at the desktop, not at the stored folder.
+    const QString chosen = m_chooseFolder(this, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     if (chosen.isEmpty())
         return;
     m_strPicPath = chosen;

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,10 +140,15 @@ TEST_F(WizardSheet, PicturePageShowsTheStoredFolderAndNextWritesItWhole)
     // A folder chosen but not confirmed gives way to the stored one on return.
     const QString longFolder = QStringLiteral("/media/") + QString(290, u'x') + QStringLiteral("/ü ' \"");
     ASSERT_GT(longFolder.size(), 299);
-    sheet->picturePage()->setFolderChooser([&](QWidget *, const QString &) { return longFolder; });
+    QString start;
+    sheet->picturePage()->setFolderChooser([&](QWidget *, const QString &from) {
+        start = from;
+        return longFolder;
+    });
     sheet->back();
     sheet->picturePage()->OnBrowsePicFolder();
     EXPECT_EQ(pathBox()->text(), longFolder);
+    EXPECT_EQ(start, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     sheet->back();
     sheet->next();
     EXPECT_EQ(pathBox()->text(), folders.appDir + QStringLiteral("pictures"));
