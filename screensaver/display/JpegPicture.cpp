@@ -74,6 +74,7 @@ struct Decoder
     ErrorManager errors;
     QImage image;
     std::vector<JSAMPLE> cmykRow;
+    bool largePages = false;   // see decodeTarget
 };
 
 constexpr size_t LargePage = size_t(2) << 20;
@@ -83,10 +84,12 @@ constexpr size_t LargePage = size_t(2) << 20;
 // a fault when first written, and on a virtual machine a screen-sized
 // picture's thousands of faults can take longer than decoding it: memory for
 // a large picture is asked for in pieces the kernel may back with 2 MiB pages.
-QImage decodeTarget(int width, int height)
+// The first picture, decoded at the start, keeps ordinary memory: there a
+// large page would only raise the start's peak.
+QImage decodeTarget(int width, int height, bool largePages)
 {
     const size_t bytes = size_t(width) * size_t(height) * sizeof(quint32);
-    if (bytes < LargePage)
+    if (!largePages || bytes < LargePage)
         return QImage(width, height, QImage::Format_RGB32);
     const size_t length = (bytes + LargePage - 1) / LargePage * LargePage;
     void *pixels = std::aligned_alloc(LargePage, length);
@@ -142,7 +145,7 @@ bool decode(Decoder &d, const Source &source, QSize minSize, Pass pass)
     jpeg_start_decompress(&d.info);
     const int width = int(d.info.output_width);
     const int height = int(d.info.output_height);
-    d.image = decodeTarget(width, height);
+    d.image = decodeTarget(width, height, d.largePages);
     if (d.image.isNull()) {
         std::snprintf(d.errors.message, sizeof d.errors.message, "not enough memory for %d x %d pixels", width,
                       height);
@@ -204,10 +207,11 @@ CheckedPicture readPictureFile(const QString &path)
     return result;
 }
 
-PictureLoad decodeFrom(const Source &source, const QString &path, QSize minSize, Pass pass)
+PictureLoad decodeFrom(const Source &source, const QString &path, QSize minSize, Pass pass, bool largePages)
 {
     PictureLoad result;
     Decoder d;
+    d.largePages = largePages;
     std::memset(&d.info, 0, sizeof d.info);
     d.info.err = jpeg_std_error(&d.errors.base);
     d.errors.base.error_exit = errorExit;
@@ -249,7 +253,7 @@ PictureLoad decodeJpeg(const QString &path, QSize minSize)
     std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file)
         return {QImage(), QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
-    PictureLoad load = decodeFrom(Source{nullptr, file}, path, minSize, Pass::Picture);
+    PictureLoad load = decodeFrom(Source{nullptr, file}, path, minSize, Pass::Picture, true);
     std::fclose(file);
     return load;
 }
@@ -267,7 +271,7 @@ CheckedPicture checkPictureForScreen(const QString &path, QSize screen)
         return {QByteArray(), QStringLiteral("%1: no screen to fit the picture to").arg(path)};
     CheckedPicture file = readPictureFile(path);
     if (file.ok()) {
-        const PictureLoad check = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Check);
+        const PictureLoad check = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Check, false);
         if (!check.ok())
             file = {QByteArray(), check.error};
     }
@@ -278,7 +282,7 @@ PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize
 {
     if (!file.ok())
         return {QImage(), file.error};
-    PictureLoad load = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Picture);
+    PictureLoad load = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Picture, false);
     file.bytes = QByteArray();   // not kept through the stretching, when memory use peaks
     return stretchToScreen(std::move(load), screen);
 }
