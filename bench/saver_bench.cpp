@@ -1,7 +1,9 @@
 // The saver's display at 1920 x 1080 against plain baselines in the same run:
-// one animation frame composed by the layered image against QPainter drawing
-// the same images over the same area, and a 4000 x 3000 photograph loaded for
-// the screen against libjpeg's own scaled decode of it.
+// one animation frame composed by the layered image into a surface, as the
+// saver's window paints its changed areas straight into its backing store,
+// against QPainter drawing the same images over the same area, and a
+// 4000 x 3000 photograph loaded for the screen, as at a picture change,
+// against libjpeg's own scaled decode of it.
 
 #include "screensaver/display/BoxLayout.h"
 #include "screensaver/display/JpegPicture.h"
@@ -48,7 +50,7 @@ struct Scene
         trans.setLocation(QRectF(boxTarget(Box::Translation, Screen, trans.bitmap().size()),
                                  QSizeF(trans.bitmap().size())));
         word.setLocation(QRectF(QPointF(600, Screen.height() / 15), QSizeF(word.bitmap().size())));
-        image.compose();
+        image.takeChanges();
     }
 
     static QString picturePath()
@@ -94,12 +96,23 @@ void drawWithQPainter(QImage &target, const Scene &s, QPoint wordTopLeft, const 
     painter.drawImage(s.trans.paintRect().topLeft(), s.trans.bitmap().image());
 }
 
+// What the window's paint does: the changed areas composed into its surface.
+void paintChanges(LayeredImage &image, QImage &surface)
+{
+    for (const QRect &rect : image.takeChanges())
+        image.paint(surface, rect);
+}
+
 void BM_ComposeFrame(benchmark::State &state)
 {
     Scene &s = scene();
+    QImage surface(Screen, QImage::Format_RGB32);
+    s.image.invalidate();
+    paintChanges(s.image, surface);
     for (auto _ : state) {
         s.word.setLocation(s.nextWordLocation());
-        benchmark::DoNotOptimize(s.image.compose());
+        paintChanges(s.image, surface);
+        benchmark::ClobberMemory();
     }
 }
 
@@ -123,9 +136,11 @@ void BM_QPainterFrame(benchmark::State &state)
 void BM_ComposeWholeScreen(benchmark::State &state)
 {
     Scene &s = scene();
+    QImage surface(Screen, QImage::Format_RGB32);
     for (auto _ : state) {
         s.image.invalidate();
-        benchmark::DoNotOptimize(s.image.compose());
+        paintChanges(s.image, surface);
+        benchmark::ClobberMemory();
     }
 }
 
@@ -142,11 +157,14 @@ void BM_QPainterWholeScreen(benchmark::State &state)
 void BM_LoadPicture(benchmark::State &state)
 {
     const QString path = Scene::picturePath();
+    // The picture on show stays until the next one has loaded, as in the saver.
+    QImage shown = loadPictureForScreen(path, Screen).image;
     for (auto _ : state) {
         const PictureLoad load = loadPictureForScreen(path, Screen);
         if (load.image.size() != Screen)
             state.SkipWithError("the picture did not load");
         benchmark::DoNotOptimize(load.image.constBits());
+        shown = load.image;
     }
 }
 

@@ -4,13 +4,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
+#include <sys/mman.h>
 
 #ifndef JCS_EXTENSIONS
 #error "The libjpeg-turbo API is needed (libjpeg62-turbo-dev): it decodes straight into 32-bit pixels."
@@ -58,13 +61,44 @@ quint32 cmykToRgb(const JSAMPLE *p, bool inverted)
     return qRgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
+// Where libjpeg reads the picture from: bytes read before, or the open file.
+struct Source
+{
+    const QByteArray *bytes = nullptr;
+    std::FILE *file = nullptr;
+};
+
 struct Decoder
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
     QImage image;
     std::vector<JSAMPLE> cmykRow;
+    bool largePages = false;   // see decodeTarget
 };
+
+constexpr size_t LargePage = size_t(2) << 20;
+
+// The decoded pixels, which are written once and, for a picture larger than
+// the screen, dropped after the stretch. Each 4 KiB page of fresh memory costs
+// a fault when first written, and on a virtual machine a screen-sized
+// picture's thousands of faults can take longer than decoding it: memory for
+// a large picture is asked for in pieces the kernel may back with 2 MiB pages.
+// The first picture, decoded at the start, keeps ordinary memory: there a
+// large page would only raise the start's peak.
+QImage decodeTarget(int width, int height, bool largePages)
+{
+    const size_t bytes = size_t(width) * size_t(height) * sizeof(quint32);
+    if (!largePages || bytes < LargePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t length = (bytes + LargePage - 1) / LargePage * LargePage;
+    void *pixels = std::aligned_alloc(LargePage, length);
+    if (!pixels)
+        return QImage();
+    madvise(pixels, length, MADV_HUGEPAGE);   // a hint; without it the pages are small
+    return QImage(static_cast<uchar *>(pixels), width, height, width * int(sizeof(quint32)), QImage::Format_RGB32,
+                  std::free, pixels);
+}
 
 // How far decoding goes: the picture itself, or a check at the smallest size
 // and the fastest settings. The check reads every marker and decodes every
@@ -74,14 +108,17 @@ enum class Pass { Picture, Check };
 
 // Between setjmp and a longjmp out of libjpeg only this frame and libjpeg's own
 // lie; everything that outlives a failure is in the Decoder.
-bool decode(Decoder &d, const QByteArray &bytes, QSize minSize, Pass pass)
+bool decode(Decoder &d, const Source &source, QSize minSize, Pass pass)
 {
     if (setjmp(d.errors.jump))
         return false;
 
     jpeg_create_decompress(&d.info);
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
+    if (source.file)
+        jpeg_stdio_src(&d.info, source.file);
+    else
+        jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(source.bytes->constData()),
+                     static_cast<unsigned long>(source.bytes->size()));
     jpeg_read_header(&d.info, TRUE);
 
     d.info.scale_denom = 8;
@@ -108,7 +145,7 @@ bool decode(Decoder &d, const QByteArray &bytes, QSize minSize, Pass pass)
     jpeg_start_decompress(&d.info);
     const int width = int(d.info.output_width);
     const int height = int(d.info.output_height);
-    d.image = QImage(width, height, QImage::Format_RGB32);
+    d.image = decodeTarget(width, height, d.largePages);
     if (d.image.isNull()) {
         std::snprintf(d.errors.message, sizeof d.errors.message, "not enough memory for %d x %d pixels", width,
                       height);
@@ -141,19 +178,24 @@ bool decode(Decoder &d, const QByteArray &bytes, QSize minSize, Pass pass)
     return true;
 }
 
+// Why path cannot be a picture file before it is opened: missing or a folder.
+QString notAFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1: no such file").arg(path);
+    if (info.isDir())
+        return QStringLiteral("%1: is a folder").arg(path);
+    return QString();
+}
+
 // Reads the file whole; a missing file, a folder or a read error gives an error.
 CheckedPicture readPictureFile(const QString &path)
 {
     CheckedPicture result;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        result.error = QStringLiteral("%1: no such file").arg(path);
+    result.error = notAFile(path);
+    if (!result.ok())
         return result;
-    }
-    if (info.isDir()) {
-        result.error = QStringLiteral("%1: is a folder").arg(path);
-        return result;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
@@ -165,10 +207,11 @@ CheckedPicture readPictureFile(const QString &path)
     return result;
 }
 
-PictureLoad decodeBytes(const QByteArray &bytes, const QString &path, QSize minSize, Pass pass)
+PictureLoad decodeFrom(const Source &source, const QString &path, QSize minSize, Pass pass, bool largePages)
 {
     PictureLoad result;
     Decoder d;
+    d.largePages = largePages;
     std::memset(&d.info, 0, sizeof d.info);
     d.info.err = jpeg_std_error(&d.errors.base);
     d.errors.base.error_exit = errorExit;
@@ -176,7 +219,7 @@ PictureLoad decodeBytes(const QByteArray &bytes, const QString &path, QSize minS
     d.errors.message[0] = '\0';
     d.errors.truncated = false;
 
-    const bool decoded = decode(d, bytes, minSize, pass);
+    const bool decoded = decode(d, source, minSize, pass);
     jpeg_destroy_decompress(&d.info);
 
     if (decoded)
@@ -188,8 +231,14 @@ PictureLoad decodeBytes(const QByteArray &bytes, const QString &path, QSize minS
 
 PictureLoad stretchToScreen(PictureLoad load, QSize screen)
 {
-    if (load.ok() && load.image.size() != screen)
-        load.image = load.image.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!load.ok() || load.image.size() == screen)
+        return load;
+    // Opaque pixels are the same bytes in both forms, and Qt's smooth scaling
+    // gives the same pixels for them in either, but it has a vectorised path
+    // only for the one with alpha.
+    load.image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    load.image = load.image.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    load.image.reinterpretAsFormat(QImage::Format_RGB32);
     return load;
 }
 
@@ -197,10 +246,16 @@ PictureLoad stretchToScreen(PictureLoad load, QSize screen)
 
 PictureLoad decodeJpeg(const QString &path, QSize minSize)
 {
-    const CheckedPicture file = readPictureFile(path);
-    if (!file.ok())
-        return {QImage(), file.error};
-    return decodeBytes(file.bytes, path, minSize, Pass::Picture);
+    // Streamed from the file: a copy of it in memory would be more fresh pages.
+    const QString error = notAFile(path);
+    if (!error.isEmpty())
+        return {QImage(), error};
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return {QImage(), QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
+    PictureLoad load = decodeFrom(Source{nullptr, file}, path, minSize, Pass::Picture, true);
+    std::fclose(file);
+    return load;
 }
 
 PictureLoad loadPictureForScreen(const QString &path, QSize screen)
@@ -216,7 +271,7 @@ CheckedPicture checkPictureForScreen(const QString &path, QSize screen)
         return {QByteArray(), QStringLiteral("%1: no screen to fit the picture to").arg(path)};
     CheckedPicture file = readPictureFile(path);
     if (file.ok()) {
-        const PictureLoad check = decodeBytes(file.bytes, path, screen, Pass::Check);
+        const PictureLoad check = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Check, false);
         if (!check.ok())
             file = {QByteArray(), check.error};
     }
@@ -227,7 +282,7 @@ PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize
 {
     if (!file.ok())
         return {QImage(), file.error};
-    PictureLoad load = decodeBytes(file.bytes, path, screen, Pass::Picture);
+    PictureLoad load = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Picture, false);
     file.bytes = QByteArray();   // not kept through the stretching, when memory use peaks
     return stretchToScreen(std::move(load), screen);
 }

@@ -141,6 +141,7 @@ TEST_F(JpegPictureTest, DecodesAtTheSmallestCoveringScaleThenFitsTheScreen)
         ASSERT_TRUE(load.ok());
         EXPECT_EQ(load.image.size(), row.screen);
         EXPECT_EQ(load.image.format(), QImage::Format_RGB32);
+        EXPECT_EQ(load.image, decoded.image.scaled(row.screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         const QRgb left = load.image.pixel(row.screen.width() / 8, row.screen.height() / 2);
         const QRgb right = load.image.pixel(row.screen.width() * 7 / 8, row.screen.height() / 2);
         if (row.colors == JpegColors::Gray) {
