@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,7 +67,8 @@ ColorSchemePage::ColorSchemePage(Dialogs dialogs, QWidget *parent)
     seChangeBGI = place(spin(this, 0, 100, 2), 390, 170, 42, 22);
     label(this, QStringLiteral("slide(s)"), 436, 175);
 
-    auto *modes = place(new QWidget(this), 7, 199, 546, 36);
+    // A radio group: three choices in a frame without a caption.
+    auto *modes = place(new QGroupBox(this), 7, 199, 546, 36);
     rgUseSchemeMode = new QButtonGroup(this);
     const QString modeTexts[] = {QStringLiteral("Use &only selected scheme"), QStringLiteral("Use &random scheme"),
                                  QStringLiteral("&Change scheme for each slide")};

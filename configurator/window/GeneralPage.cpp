@@ -21,6 +21,9 @@ namespace configurator {
 
 namespace {
 
+// Between a control and the label beside it, as between the spin edit and "sec.".
+constexpr int LabelGap = 4;
+
 QIcon redTriangle()
 {
     QPixmap picture(12, 12);
@@ -40,9 +43,12 @@ GeneralPage::GeneralPage(QString installFolder, QWidget *parent)
     , m_installFolder(std::move(installFolder))
 {
     auto *GroupBox1 = place(new QGroupBox(QStringLiteral("Time interval"), this), 7, 14, 274, 90);
-    label(GroupBox1, QStringLiteral("Display text on screen:"), 18, 38);
-    seDelay = place(spin(GroupBox1, DelayMin, DelayMax, 2), 129, 34, 46, 22);
-    label(GroupBox1, QStringLiteral("sec."), 179, 38);
+    // In a face wider than the one the places were measured for, the spin
+    // edit and its unit move right rather than touch the label.
+    QLabel *delayLabel = label(GroupBox1, QStringLiteral("Display text on screen:"), 18, 38);
+    const int delayLeft = qMax(129, delayLabel->geometry().right() + 1 + LabelGap);
+    seDelay = place(spin(GroupBox1, DelayMin, DelayMax, 2), delayLeft, 34, 46, 22);
+    label(GroupBox1, QStringLiteral("sec."), delayLeft + 46 + LabelGap, 38);
 
     auto *GroupBox2 = place(new QGroupBox(QStringLiteral("Speech engine"), this), 7, 112, 553, 167);
     cbSayText = place(new QCheckBox(QStringLiteral("&Say text"), GroupBox2), 140, 36, 73, 20);
