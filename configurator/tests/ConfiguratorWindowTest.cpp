@@ -23,7 +23,10 @@ const QString Title = QStringLiteral("Lexamore Tutor Screensaver Configurator");
 // Where the pages' own coordinates start in the window's client area: the
 // page control's place plus its frame and tab row.
 const QPoint PageOrigin(7 + 2, 7 + 26);
-// The About tab, as the tab row is laid out in the test's fonts.
+// The tabs, as the tab row is laid out in the test's fonts.
+const QPoint GeneralTab(39, 19);
+const QPoint VocabulariesTab(115, 19);
+const QPoint ColorSchemeTab(206, 19);
 const QPoint AboutTab(278, 19);
 
 
@@ -122,11 +125,14 @@ TEST_F(ConfiguratorWindowTest, OpensOnTheVocabulariesPageAndOkWritesBothFiles)
     const QRect client = start();
     ASSERT_EQ(client.size(), QSize(587, 361));
     shot(client, QStringLiteral("vocabularies.png"));
-    for (const char *page : {"colorscheme.png", "about.png", "general.png"}) {
-        key(QStringLiteral("ctrl+Tab"));
-        shot(client, QString::fromLatin1(page));
+    // By their tabs: Ctrl+Tab goes no further once a drop-down list has the focus.
+    const std::pair<QPoint, const char *> pages[] = {
+        {ColorSchemeTab, "colorscheme.png"}, {AboutTab, "about.png"}, {GeneralTab, "general.png"}};
+    for (const auto &[tab, name] : pages) {
+        click(client.topLeft() + tab);
+        shot(client, QString::fromLatin1(name));
     }
-    key(QStringLiteral("ctrl+Tab"));
+    click(client.topLeft() + VocabulariesTab);
     key(QStringLiteral("Return"));
     ASSERT_TRUE(configurator.waitForFinished(5000));
     EXPECT_EQ(configurator.exitCode(), 0);

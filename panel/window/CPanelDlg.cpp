@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WinColor.h"
 #include "store/settings/ConfigIni.h"
+#include "widgets/firstpaint/AfterFirstPaint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,11 +17,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QWindow>
 
 namespace {
 
-constexpr int ResizeMargin = 4;
 constexpr int FileRetryMs = 500;
 const QString ProgramTitle = QStringLiteral("LxBackgroundPanel");
 
@@ -43,18 +42,19 @@ CPanelDlg::CPanelDlg(Environment environment)
     , m_picture(m_measurer)
     , m_launches(m_env.installFolder)
     , m_speech({}, {})
+    , m_grip(this)
 {
     if (!m_env.pickColor)
         m_env.pickColor = colorDialog;
     setWindowTitle(ProgramTitle);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setMouseTracking(true);
     m_wordTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_wordTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
     m_fileRetryTimer.setSingleShot(true);
     connect(&m_fileRetryTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
     connect(&m_menu, &panel::PanelMenu::command, this, &CPanelDlg::OnCommand);
+    widgets::afterFirstPaint(this, [this] { afterFirstPaint(); });
 }
 
 CPanelDlg::~CPanelDlg() = default;
@@ -87,9 +87,12 @@ void CPanelDlg::InitPanel()
     m_crText = platform::colorFromWin(settings.textColor);
     applyColors();
 
-    QList<QRect> screens;
+    QList<panel::ScreenArea> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        screens.append(screen->geometry());
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    // Never larger than the desktop, as the picture behind it.
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        setMaximumSize(primary->virtualSize());
     setGeometry(panel::placeOnScreens(settings.normalRect, screens));
     m_maximizedAtStart = settings.maximized;
 
@@ -122,9 +125,6 @@ void CPanelDlg::showAtStart()
 // the icon theme a while to read; the first picture needs none of them.
 void CPanelDlg::afterFirstPaint()
 {
-    if (m_speechStarted)
-        return;
-    m_speechStarted = true;
     setWindowIcon(panel::icons::program());
     m_speech.InitSpeech();
 }
@@ -138,7 +138,8 @@ void CPanelDlg::applyColors()
 
 void CPanelDlg::RenderWords()
 {
-    m_picture.render(size(), m_vocabulary.word(), m_vocabulary.translation());
+    // A window manager may still make the window larger than it asked for.
+    m_picture.render(size().boundedTo(maximumSize()), m_vocabulary.word(), m_vocabulary.translation());
 }
 
 void CPanelDlg::ShowNextWord()
@@ -184,9 +185,10 @@ panel::MenuInputs CPanelDlg::menuInputs() const
 void CPanelDlg::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // Only a window larger than the desktop shows more than the picture.
+    if (!QRect(QPoint(), m_picture.image().size()).contains(rect()))
+        painter.fillRect(rect(), m_crBk);
     painter.drawImage(0, 0, m_picture.image());
-    if (!m_speechStarted)
-        QTimer::singleShot(0, this, &CPanelDlg::afterFirstPaint);
 }
 
 void CPanelDlg::resizeEvent(QResizeEvent *event)
@@ -198,89 +200,22 @@ void CPanelDlg::resizeEvent(QResizeEvent *event)
     update();
 }
 
-Qt::Edges CPanelDlg::edgesAt(const QPoint &point) const
-{
-    Qt::Edges edges;
-    if (isMaximized())
-        return edges;
-    if (point.x() < ResizeMargin)
-        edges |= Qt::LeftEdge;
-    if (point.x() >= width() - ResizeMargin)
-        edges |= Qt::RightEdge;
-    if (point.y() < ResizeMargin)
-        edges |= Qt::TopEdge;
-    if (point.y() >= height() - ResizeMargin)
-        edges |= Qt::BottomEdge;
-    return edges;
-}
-
 void CPanelDlg::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || isMaximized())
-        return;
-    const QPoint point = event->position().toPoint();
-    const Qt::Edges edges = edgesAt(point);
-    QWindow *window = windowHandle();
-    if (edges) {
-        // Where no window manager takes the resize, the panel resizes itself.
-        if (window && window->startSystemResize(edges))
-            return;
-        m_resizeEdges = edges;
-        m_resizeFrom = event->globalPosition().toPoint();
-        m_resizeStart = geometry();
-        return;
-    }
-    if (window && window->startSystemMove())
-        return;
-    m_bDragging = true;
-    m_ptDrag = point;
+    m_grip.press(*event);
 }
 
 void CPanelDlg::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint point = event->position().toPoint();
-    if (m_bDragging) {
-        move(pos() + (point - m_ptDrag));
-        return;
-    }
-    if (m_resizeEdges) {
-        const QPoint delta = event->globalPosition().toPoint() - m_resizeFrom;
-        QRect r = m_resizeStart;
-        const int minimum = 40;
-        if (m_resizeEdges & Qt::LeftEdge)
-            r.setLeft(qMin(r.left() + delta.x(), r.right() - minimum));
-        if (m_resizeEdges & Qt::RightEdge)
-            r.setRight(qMax(r.right() + delta.x(), r.left() + minimum));
-        if (m_resizeEdges & Qt::TopEdge)
-            r.setTop(qMin(r.top() + delta.y(), r.bottom() - minimum));
-        if (m_resizeEdges & Qt::BottomEdge)
-            r.setBottom(qMax(r.bottom() + delta.y(), r.top() + minimum));
-        setGeometry(r);
-        return;
-    }
-    const Qt::Edges edges = edgesAt(point);
-    if ((edges & (Qt::LeftEdge | Qt::TopEdge)) == (Qt::LeftEdge | Qt::TopEdge)
-        || (edges & (Qt::RightEdge | Qt::BottomEdge)) == (Qt::RightEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeFDiagCursor);
-    else if ((edges & (Qt::RightEdge | Qt::TopEdge)) == (Qt::RightEdge | Qt::TopEdge)
-             || (edges & (Qt::LeftEdge | Qt::BottomEdge)) == (Qt::LeftEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeBDiagCursor);
-    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
-        setCursor(Qt::SizeHorCursor);
-    else if (edges & (Qt::TopEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeVerCursor);
-    else
-        unsetCursor();
+    m_grip.move(*event);
 }
 
 void CPanelDlg::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_bDragging = false;
-        m_resizeEdges = {};
-    } else if (event->button() == Qt::RightButton) {
+    if (event->button() == Qt::RightButton)
         OnRButtonUp(event->globalPosition().toPoint());
-    }
+    else
+        m_grip.release(*event);
 }
 
 void CPanelDlg::mouseDoubleClickEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "panel/display/WordPicture.h"
 #include "panel/toolbar/CIconToolBar.h"
 #include "panel/vocabulary/PanelVocabulary.h"
+#include "panel/window/FramelessGrip.h"
 #include "panel/window/PanelLaunches.h"
 #include "panel/window/PanelMenu.h"
 #include "panel/window/PanelSettings.h"
@@ -98,7 +99,6 @@ private:
     void OnAbout();
     void OnDestroy();
     void applyColors();
-    Qt::Edges edgesAt(const QPoint &point) const;
 
     Environment m_env;
     std::unique_ptr<panel::RandomSource> m_ownRandom;
@@ -120,16 +120,9 @@ private:
     int m_nInterval = 3000;
     bool m_bAutoRun = false;
     bool m_maximizedAtStart = false;
-    bool m_speechStarted = false;
     bool m_hiddenInTray = false;
     bool m_finished = false;
     QTimer m_wordTimer;
     QTimer m_fileRetryTimer;
-
-    // Dragging by the surface and resizing by the edges.
-    bool m_bDragging = false;
-    QPoint m_ptDrag;
-    Qt::Edges m_resizeEdges;
-    QPoint m_resizeFrom;
-    QRect m_resizeStart;
+    panel::FramelessGrip m_grip;
 };

@@ -2,8 +2,6 @@
 
 #include "platform/IniFile.h"
 
-#include <limits>
-
 namespace panel {
 
 namespace {
@@ -29,6 +27,8 @@ PanelSettings readPanelSettings(const QString &configIni)
                          read(bpanel::WHeight, 80));
     s.maximized = read(bpanel::Maximized, 0) != 0;
     s.waitInterval = read(bpanel::WaitInterval, s.waitInterval);
+    if (s.waitInterval < 1)
+        s.waitInterval = MinimumInterval;
     return s;
 }
 
@@ -66,18 +66,30 @@ bool writePanelColor(const QString &configIni, const char *name, int winColor)
 
 int timerPeriod(int intervalMs)
 {
-    if (intervalMs < 0)
-        return std::numeric_limits<int>::max();
-    return qMax(intervalMs, 10);
+    return qMax(intervalMs, MinimumInterval);
 }
 
-QRect placeOnScreens(const QRect &saved, const QList<QRect> &screens)
+QRect placeOnScreens(const QRect &saved, const QList<ScreenArea> &screens)
 {
-    for (const QRect &screen : screens) {
-        if (screen.intersects(saved))
-            return saved;
+    const ScreenArea *home = nullptr;
+    qint64 largest = 0;
+    for (const ScreenArea &screen : screens) {
+        const QRect shared = screen.geometry.intersected(saved);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (!shared.isEmpty() && area > largest) {
+            home = &screen;
+            largest = area;
+        }
     }
-    return PanelSettings().normalRect;
+    if (!home)
+        return PanelSettings().normalRect;
+    const QRect &available = home->available;
+    if (saved.width() <= available.width() && saved.height() <= available.height())
+        return saved;
+    QRect placed(saved.topLeft(), saved.size().boundedTo(available.size()));
+    placed.moveLeft(qBound(available.left(), placed.left(), available.right() - placed.width() + 1));
+    placed.moveTop(qBound(available.top(), placed.top(), available.bottom() - placed.height() + 1));
+    return placed;
 }
 
 } // namespace panel

@@ -30,7 +30,11 @@ struct PanelSettings
     int waitInterval = 3000;    // milliseconds
 };
 
-// Profile integers, taken as read (no bounds).
+inline constexpr int MinimumInterval = 10;   // milliseconds, the shortest timer period
+
+// Profile integers, taken as read (no bounds), but for a WaitInterval below 1,
+// which reads as MinimumInterval: the word changes never stop for a negative
+// one.
 PanelSettings readPanelSettings(const QString &configIni);
 
 struct WindowPlacement
@@ -50,12 +54,19 @@ bool savePanelSettings(const QString &configIni, int waitInterval, const WindowP
 // The colour commands write their key at once.
 bool writePanelColor(const QString &configIni, const char *key, int winColor);
 
-// The word timer's period: Windows timers run at least every 10 ms, and a
-// negative value, taken as a huge unsigned one, at their longest.
+// The word timer's period: at least MinimumInterval.
 int timerPeriod(int intervalMs);
 
-// The saved rectangle, or the default place when it lies on no screen (the
-// panel has no title bar and no task-bar entry to bring it back by).
-QRect placeOnScreens(const QRect &saved, const QList<QRect> &screens);
+struct ScreenArea
+{
+    QRect geometry;
+    QRect available;   // without the desktop's panels and docks
+};
+
+// Where the panel opens: the saved rectangle; the default place when it lies
+// on no screen (the panel has no title bar and no task-bar entry to bring it
+// back by); brought within the available area of the screen that holds most
+// of it, in size and place, when it is wider or higher than that area.
+QRect placeOnScreens(const QRect &saved, const QList<ScreenArea> &screens);
 
 } // namespace panel

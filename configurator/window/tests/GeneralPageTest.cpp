@@ -58,16 +58,16 @@ TEST_F(GeneralPageTest, StoredValuesSelectWhatTheRulesSay)
         SCOPED_TRACE(row.name);
         writeData(QStringLiteral("config.ini"), row.config);
         TForm1 &f = openGeneralPage();
-        EXPECT_FALSE(f.noSpeechEngine());
-        EXPECT_EQ(f.cbEngine->count(), voices.size());
-        EXPECT_EQ(f.cbSayText->isChecked(), row.sayText);
-        EXPECT_EQ(f.cbEngine->currentIndex(), row.voice);
-        ASSERT_TRUE(f.speechEngine());
-        EXPECT_EQ(f.speechEngine()->modeName(), voices.at(row.voice));
-        EXPECT_EQ(f.eTestText->text(), row.testText);
-        EXPECT_EQ(f.seDelay->value(), row.delay);
-        EXPECT_EQ(f.cbFont1->currentText(), row.font1);
-        EXPECT_EQ(f.cbFont2->currentText(), row.font2);
+        EXPECT_FALSE(f.tsGeneral->noSpeechEngine());
+        EXPECT_EQ(f.tsGeneral->cbEngine->count(), voices.size());
+        EXPECT_EQ(f.tsGeneral->cbSayText->isChecked(), row.sayText);
+        EXPECT_EQ(f.tsGeneral->cbEngine->currentIndex(), row.voice);
+        ASSERT_TRUE(f.tsGeneral->speechEngine());
+        EXPECT_EQ(f.tsGeneral->speechEngine()->modeName(), voices.at(row.voice));
+        EXPECT_EQ(f.tsGeneral->eTestText->text(), row.testText);
+        EXPECT_EQ(f.tsGeneral->seDelay->value(), row.delay);
+        EXPECT_EQ(f.tsGeneral->cbFont1->currentText(), row.font1);
+        EXPECT_EQ(f.tsGeneral->cbFont2->currentText(), row.font2);
     }
 }
 
@@ -75,11 +75,11 @@ TEST_F(GeneralPageTest, SaveWritesTheShownValuesWithTheDelayInItsRange)
 {
     writeData(QStringLiteral("config.ini"), "[main]\nCurVoice=" + enumerator->modeNames().at(1).toUtf8() + "\n");
     TForm1 &f = openGeneralPage();
-    f.cbEngine->setCurrentIndex(2);
-    EXPECT_EQ(f.speechEngine()->modeName(), enumerator->modeNames().at(2));
-    f.seDelay->findChild<QLineEdit *>()->setText(QStringLiteral("0"));
-    f.eTestText->setText(QStringLiteral("Zwei, \"drei\""));
-    f.cbSayText->click();
+    f.tsGeneral->cbEngine->setCurrentIndex(2);
+    EXPECT_EQ(f.tsGeneral->speechEngine()->modeName(), enumerator->modeNames().at(2));
+    f.tsGeneral->seDelay->findChild<QLineEdit *>()->setText(QStringLiteral("0"));
+    f.tsGeneral->eTestText->setText(QStringLiteral("Zwei, \"drei\""));
+    f.tsGeneral->cbSayText->click();
     ASSERT_TRUE(f.SaveSettings());
     const QByteArray config = fileBytes(QStringLiteral("config.ini"));
     EXPECT_TRUE(config.contains("WaitInterval=1\n")) << config.constData();
@@ -94,12 +94,12 @@ TEST_F(GeneralPageTest, TheTestButtonSpeaksEachClickWithTheShownVoice)
 {
     TForm1 &f = openGeneralPage();
     const qint64 before = store::SpeechEngine::synthesisedSamples();
-    f.BitBtn1->click();
-    ASSERT_TRUE(f.speechEngine()->waitUntilDone(10000));
+    f.tsGeneral->BitBtn1->click();
+    ASSERT_TRUE(f.tsGeneral->speechEngine()->waitUntilDone(10000));
     const qint64 once = store::SpeechEngine::synthesisedSamples() - before;
     EXPECT_GT(once, 0);
-    f.BitBtn1->click();
-    f.BitBtn1->click();
-    ASSERT_TRUE(f.speechEngine()->waitUntilDone(10000));
+    f.tsGeneral->BitBtn1->click();
+    f.tsGeneral->BitBtn1->click();
+    ASSERT_TRUE(f.tsGeneral->speechEngine()->waitUntilDone(10000));
     EXPECT_GE(store::SpeechEngine::synthesisedSamples() - before, once * 3 - once / 10);
 }

@@ -34,11 +34,11 @@ protected:
 TEST_F(LaunchTest, PreviewAndThePanelStartAfterTheSave)
 {
     TForm1 &f = open();
-    f.seDelay->setValue(9);
+    f.tsGeneral->seDelay->setValue(9);
     f.bPreview->click();
     EXPECT_EQ(starts("Lexamore_Tutor_Screensaver"), QStringLiteral("start\n1\n[/s]\n"));
     EXPECT_TRUE(fileBytes(QStringLiteral("config.ini")).contains("WaitInterval=9\n"));
-    f.seDelay->setValue(4);
+    f.tsGeneral->seDelay->setValue(4);
     f.bRunBPanel->click();
     EXPECT_EQ(starts("LxBackgroundPanel"), QStringLiteral("start\n0\n"));
     EXPECT_TRUE(fileBytes(QStringLiteral("config.ini")).contains("WaitInterval=4\n"));
@@ -59,12 +59,12 @@ TEST_F(LaunchTest, AFailedSaveStartsNothing)
 TEST_F(LaunchTest, TheBuilderGetsTheSelectedVocabularyAloneAndNothingIsSaved)
 {
     TForm1 &f = open();
-    f.tvDataBase->setCurrentItem(f.treeRoot()->child(0));   // the folder English
-    f.bBuilder->click();
+    f.tsDataBase->tvDataBase->setCurrentItem(f.tsDataBase->treeRoot()->child(0));   // the folder English
+    f.tsDataBase->bBuilder->click();
     // Each start is a process of its own: the second waits for the first's lines.
     ASSERT_EQ(starts("LxVBuilder"), QStringLiteral("start\n0\n"));
-    f.tvDataBase->setCurrentItem(f.treeRoot()->child(0)->child(0));
-    f.bBuilder->click();
+    f.tsDataBase->tvDataBase->setCurrentItem(f.tsDataBase->treeRoot()->child(0)->child(0));
+    f.tsDataBase->bBuilder->click();
     EXPECT_EQ(starts("LxVBuilder"), QStringLiteral("start\n0\nstart\n1\n[%1Voc/English/Verbs.lxdb]\n").arg(data));
     EXPECT_EQ(fileBytes(QStringLiteral("config.ini")), QByteArray("<missing>"));
 }

@@ -29,15 +29,15 @@ TEST_F(NoSpeechEngineTest, TickingAsksToDownloadAndNeverStaysTicked)
         QFile::remove(opener + QStringLiteral(".starts"));
         messages.clear();
         TForm1 &f = openGeneralPage();
-        ASSERT_TRUE(f.noSpeechEngine());
-        EXPECT_FALSE(f.cbSayText->isChecked());
-        EXPECT_EQ(f.cbEngine->count(), 0);
-        EXPECT_EQ(f.eTestText->text(), QStringLiteral("This is a test text"));
-        f.BitBtn1->click();   // silent
+        ASSERT_TRUE(f.tsGeneral->noSpeechEngine());
+        EXPECT_FALSE(f.tsGeneral->cbSayText->isChecked());
+        EXPECT_EQ(f.tsGeneral->cbEngine->count(), 0);
+        EXPECT_EQ(f.tsGeneral->eTestText->text(), QStringLiteral("This is a test text"));
+        f.tsGeneral->BitBtn1->click();   // silent
 
         answers = {answer};
-        f.cbSayText->click();
-        EXPECT_FALSE(f.cbSayText->isChecked());
+        f.tsGeneral->cbSayText->click();
+        EXPECT_FALSE(f.tsGeneral->cbSayText->isChecked());
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, QStringLiteral("Lexamore could not find any compatible speech engine installed. "
                                                    "Would you like to download it now?"));

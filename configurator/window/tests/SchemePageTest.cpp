@@ -57,16 +57,16 @@ TEST_F(SchemePageTest, ThePageShowsTheStoredChoicesWithinTheControlsRanges)
               "PathToPic=/srv/My Pictures\n[Day]\nAlfa=255\nScreenColor=255\nBgColor1=65280\nBgColor2=16711680\n"
               "TextColor1=0\nTextColor2=16777215\n");
     TForm1 &f = open();
-    EXPECT_EQ(f.cbScheme->currentText(), QStringLiteral("Day"));
-    EXPECT_EQ(f.rgUseSchemeMode->checkedId(), 2);
-    EXPECT_EQ(f.seChangeBGI->value(), 100);
-    EXPECT_FALSE(f.cbShowImage->isChecked());
-    EXPECT_EQ(f.ePathToPic->text(), QStringLiteral("/srv/My Pictures"));
-    EXPECT_TRUE(f.pScreen->styleSheet().contains(QStringLiteral("#ff0000")));
-    EXPECT_TRUE(f.pFrame1->styleSheet().contains(QStringLiteral("background-color: #00ff00; color: #000000")));
-    EXPECT_TRUE(f.pFrame2->styleSheet().contains(QStringLiteral("background-color: #0000ff; color: #ffffff")));
+    EXPECT_EQ(f.tsColorScheme->cbScheme->currentText(), QStringLiteral("Day"));
+    EXPECT_EQ(f.tsColorScheme->rgUseSchemeMode->checkedId(), 2);
+    EXPECT_EQ(f.tsColorScheme->seChangeBGI->value(), 100);
+    EXPECT_FALSE(f.tsColorScheme->cbShowImage->isChecked());
+    EXPECT_EQ(f.tsColorScheme->ePathToPic->text(), QStringLiteral("/srv/My Pictures"));
+    EXPECT_TRUE(f.tsColorScheme->pScreen->styleSheet().contains(QStringLiteral("#ff0000")));
+    EXPECT_TRUE(f.tsColorScheme->pFrame1->styleSheet().contains(QStringLiteral("background-color: #00ff00; color: #000000")));
+    EXPECT_TRUE(f.tsColorScheme->pFrame2->styleSheet().contains(QStringLiteral("background-color: #0000ff; color: #ffffff")));
     // Alfa 255 shows as 250, and the shown number is what the scheme keeps.
-    EXPECT_EQ(f.seLayerTransparency->value(), 250);
+    EXPECT_EQ(f.tsColorScheme->seLayerTransparency->value(), 250);
     const QByteArray themes = saved();
     EXPECT_TRUE(themes.contains("[Day]\nAlfa=250\n")) << themes.constData();
     EXPECT_TRUE(themes.contains("UseSchemeMode=2\n"));
@@ -75,7 +75,7 @@ TEST_F(SchemePageTest, ThePageShowsTheStoredChoicesWithinTheControlsRanges)
 
     writeData(QStringLiteral("themes.ini"), "[main]\nUseSchemeMode=-1\n");
     TForm1 &g = open();
-    EXPECT_EQ(g.rgUseSchemeMode->checkedId(), -1);
+    EXPECT_EQ(g.tsColorScheme->rgUseSchemeMode->checkedId(), -1);
     EXPECT_TRUE(saved().contains("UseSchemeMode=-1\n"));
 }
 
@@ -86,12 +86,12 @@ TEST_F(SchemePageTest, NewAddsATrimmedNameAndRefusesOnesThatWouldBreakTheFile)
     names = {QStringLiteral("  Ocean  "), QStringLiteral("NIGHT"), QStringLiteral("A;B"), QStringLiteral("   "),
              QStringLiteral("[x]"), QStringLiteral("Two\nLines")};
     for (int i = 0; i < 6; ++i)
-        f.bAddScheme->click();
-    f.bAddScheme->click();   // cancelled
-    EXPECT_EQ(f.colorSchemes().names(), (QStringList{QStringLiteral("Night"), QStringLiteral("Ocean")}));
-    EXPECT_EQ(f.cbScheme->currentText(), QStringLiteral("Ocean"));
-    EXPECT_TRUE(f.pScreen->styleSheet().contains(QStringLiteral("#000000")));
-    EXPECT_TRUE(f.pFrame1->styleSheet().contains(QStringLiteral("background-color: #000000; color: #ffffff")));
+        f.tsColorScheme->bAddScheme->click();
+    f.tsColorScheme->bAddScheme->click();   // cancelled
+    EXPECT_EQ(f.tsColorScheme->colorSchemes().names(), (QStringList{QStringLiteral("Night"), QStringLiteral("Ocean")}));
+    EXPECT_EQ(f.tsColorScheme->cbScheme->currentText(), QStringLiteral("Ocean"));
+    EXPECT_TRUE(f.tsColorScheme->pScreen->styleSheet().contains(QStringLiteral("#000000")));
+    EXPECT_TRUE(f.tsColorScheme->pFrame1->styleSheet().contains(QStringLiteral("background-color: #000000; color: #ffffff")));
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[0].text, QStringLiteral("A color scheme named \"NIGHT\" already exists."));
     EXPECT_EQ(messages[1].icon, platform::MessageIcon::Warning);
@@ -110,22 +110,22 @@ TEST_F(SchemePageTest, DeleteAsksKeepsTheLastSchemeAndLeavesTheSectionInTheFile)
               "[main]\nThemeList=A;B;C;\nCurScheme=B\n[B]\nAlfa=90\n");
     TForm1 &f = open();
     answers = {platform::MessageAnswer::No};
-    f.bDeleteSceme->click();
-    EXPECT_EQ(f.colorSchemes().names().size(), 3);
+    f.tsColorScheme->bDeleteSceme->click();
+    EXPECT_EQ(f.tsColorScheme->colorSchemes().names().size(), 3);
     EXPECT_EQ(messages.back().text, QStringLiteral("Are you sure want to delete the selected color scheme?"));
 
     answers = {platform::MessageAnswer::Yes};
-    f.bDeleteSceme->click();
-    EXPECT_EQ(f.colorSchemes().names(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
-    EXPECT_EQ(f.cbScheme->currentText(), QStringLiteral("A"));
+    f.tsColorScheme->bDeleteSceme->click();
+    EXPECT_EQ(f.tsColorScheme->colorSchemes().names(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(f.tsColorScheme->cbScheme->currentText(), QStringLiteral("A"));
     answers = {platform::MessageAnswer::Yes};
-    f.bDeleteSceme->click();
+    f.tsColorScheme->bDeleteSceme->click();
     messages.clear();
-    f.bDeleteSceme->click();
+    f.tsColorScheme->bDeleteSceme->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("You can't delete the last color scheme"));
     EXPECT_EQ(messages[0].icon, platform::MessageIcon::Information);
-    EXPECT_EQ(f.colorSchemes().names(), QStringList{QStringLiteral("C")});
+    EXPECT_EQ(f.tsColorScheme->colorSchemes().names(), QStringList{QStringLiteral("C")});
 
     const QByteArray themes = saved();
     EXPECT_TRUE(themes.contains("ThemeList=C;\n")) << themes.constData();
@@ -137,42 +137,42 @@ TEST_F(SchemePageTest, ColourButtonsStartFromTheSchemesColourAndStoreTheChoice)
     writeData(QStringLiteral("themes.ini"), "[main]\nThemeList=Night;\n[Night]\nTextColor2=32768\n");
     TForm1 &f = open();
     chosenColor = std::nullopt;
-    f.bSetTextColor2->click();
+    f.tsColorScheme->bSetTextColor2->click();
     ASSERT_EQ(dialogColors.size(), 1u);
     EXPECT_EQ(dialogColors[0], QColor(0, 128, 0));
 
     const std::pair<QPushButton *, const char *> buttons[] = {
-        {f.bSetTextColor1, "TextColor1=255\n"}, {f.bSetBGColor1, "BgColor1=255\n"},
-        {f.bSetTextColor2, "TextColor2=255\n"}, {f.bSetBGColor2, "BgColor2=255\n"},
-        {f.bScreenColor, "ScreenColor=255\n"}};
+        {f.tsColorScheme->bSetTextColor1, "TextColor1=255\n"}, {f.tsColorScheme->bSetBGColor1, "BgColor1=255\n"},
+        {f.tsColorScheme->bSetTextColor2, "TextColor2=255\n"}, {f.tsColorScheme->bSetBGColor2, "BgColor2=255\n"},
+        {f.tsColorScheme->bScreenColor, "ScreenColor=255\n"}};
     chosenColor = QColor(255, 0, 0);
     for (const auto &[button, line] : buttons)
         button->click();
-    EXPECT_TRUE(f.pScreen->styleSheet().contains(QStringLiteral("background-color: #ff0000")));
-    EXPECT_TRUE(f.pFrame2->styleSheet().contains(QStringLiteral("background-color: #ff0000; color: #ff0000")));
+    EXPECT_TRUE(f.tsColorScheme->pScreen->styleSheet().contains(QStringLiteral("background-color: #ff0000")));
+    EXPECT_TRUE(f.tsColorScheme->pFrame2->styleSheet().contains(QStringLiteral("background-color: #ff0000; color: #ff0000")));
     const QByteArray themes = saved();
     for (const auto &[button, line] : buttons)
         EXPECT_TRUE(themes.contains(line)) << line;
 
     chosenFolder = QStringLiteral("/home/me/Bilder 'neu'");
-    f.Button3->click();
+    f.tsColorScheme->Button3->click();
     chosenFolder = std::nullopt;
-    f.Button3->click();
-    EXPECT_EQ(f.ePathToPic->text(), QStringLiteral("/home/me/Bilder 'neu'"));
+    f.tsColorScheme->Button3->click();
+    EXPECT_EQ(f.tsColorScheme->ePathToPic->text(), QStringLiteral("/home/me/Bilder 'neu'"));
 }
 
 TEST_F(SchemePageTest, WithoutSchemesColourButtonsAndDeleteDoNothing)
 {
     TForm1 &f = open();
     chosenColor = QColor(255, 0, 0);
-    for (QPushButton *button : {f.bSetTextColor1, f.bSetBGColor1, f.bSetTextColor2, f.bSetBGColor2, f.bScreenColor,
-                                f.bDeleteSceme})
+    for (QPushButton *button : {f.tsColorScheme->bSetTextColor1, f.tsColorScheme->bSetBGColor1, f.tsColorScheme->bSetTextColor2, f.tsColorScheme->bSetBGColor2, f.tsColorScheme->bScreenColor,
+                                f.tsColorScheme->bDeleteSceme})
         button->click();
     EXPECT_TRUE(dialogColors.empty());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(f.seLayerTransparency->value(), 60);
-    f.seLayerTransparency->stepUp();
-    EXPECT_TRUE(f.colorSchemes().schemes().isEmpty());
+    EXPECT_EQ(f.tsColorScheme->seLayerTransparency->value(), 60);
+    f.tsColorScheme->seLayerTransparency->stepUp();
+    EXPECT_TRUE(f.tsColorScheme->colorSchemes().schemes().isEmpty());
     const QByteArray themes = saved();
     EXPECT_TRUE(themes.contains("ThemeList=\n")) << themes.constData();
 }
@@ -184,7 +184,7 @@ TEST_F(SchemePageTest, SchemeNamesTheFileCannotHoldAreLeftOutAndTheSaveGoesThrou
     writeData(QStringLiteral("themes.ini"),
               "[main]\nThemeList=Br]acket;Night;Two\rLines;\n[Night]\nScreenColor=255\n[Br]acket]\nAlfa=60\n");
     TForm1 &f = open();
-    EXPECT_EQ(f.colorSchemes().names(), QStringList{QStringLiteral("Night")});
+    EXPECT_EQ(f.tsColorScheme->colorSchemes().names(), QStringList{QStringLiteral("Night")});
     const QByteArray themes = saved();
     EXPECT_TRUE(themes.contains("ThemeList=Night;\n")) << themes.constData();
     EXPECT_TRUE(themes.contains("[Br]acket]\nAlfa=60\n")) << "the rest of the file stays";

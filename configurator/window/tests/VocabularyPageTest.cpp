@@ -29,7 +29,7 @@ protected:
 
     QTreeWidgetItem *item(TForm1 &f, const QString &path)
     {
-        QTreeWidgetItem *at = f.treeRoot();
+        QTreeWidgetItem *at = f.tsDataBase->treeRoot();
         for (const QString &name : path.split(u'/')) {
             QTreeWidgetItem *next = nullptr;
             for (int i = 0; i < at->childCount(); ++i)
@@ -48,12 +48,12 @@ TEST_F(VocabularyPageTest, OpensOnTheTreeWithTheStoredTicksAndThePrompt)
 {
     TForm1 &f = open();
     EXPECT_EQ(f.tsAbout->currentIndex(), 1);
-    EXPECT_EQ(f.tvDataBase->currentItem(), f.treeRoot());
-    EXPECT_EQ(checkState(f.treeRoot()), csPartlyChecked);
+    EXPECT_EQ(f.tsDataBase->tvDataBase->currentItem(), f.tsDataBase->treeRoot());
+    EXPECT_EQ(checkState(f.tsDataBase->treeRoot()), csPartlyChecked);
     EXPECT_EQ(checkState(item(f, QStringLiteral("English"))), csPartlyChecked);
     EXPECT_EQ(checkState(item(f, QStringLiteral("Basic"))), csChecked);
-    EXPECT_TRUE(f.mDesc->toPlainText().endsWith(QStringLiteral("Select a Vocabulary in the tree!")));
-    EXPECT_TRUE(f.lCount->text().isEmpty());
+    EXPECT_TRUE(f.tsDataBase->mDesc->toPlainText().endsWith(QStringLiteral("Select a Vocabulary in the tree!")));
+    EXPECT_TRUE(f.tsDataBase->lCount->text().isEmpty());
 }
 
 TEST_F(VocabularyPageTest, AListLongerThanAnyWindowsBufferIsReadWholeAndWrittenBack)
@@ -76,25 +76,25 @@ TEST_F(VocabularyPageTest, ClickOnThePictureTicksAndOnTheLabelOnlySelects)
     f.show();
     QTreeWidgetItem *english = item(f, QStringLiteral("English"));
     QTreeWidgetItem *basic = item(f, QStringLiteral("Basic"));
-    QWidget *viewport = f.tvDataBase->viewport();
+    QWidget *viewport = f.tsDataBase->tvDataBase->viewport();
 
     // The label of a vocabulary selects it and shows its description.
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, f.tvDataBase->visualItemRect(basic).center() + QPoint(20, 0));
-    EXPECT_EQ(f.tvDataBase->currentItem(), basic);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, f.tsDataBase->tvDataBase->visualItemRect(basic).center() + QPoint(20, 0));
+    EXPECT_EQ(f.tsDataBase->tvDataBase->currentItem(), basic);
     EXPECT_EQ(checkState(basic), csChecked);
-    EXPECT_EQ(f.lShortDescription->text(), QStringLiteral("About Basic.lxdb"));
-    EXPECT_EQ(f.lCount->text(), QStringLiteral("Common words: 1      Active words: 1"));
+    EXPECT_EQ(f.tsDataBase->lShortDescription->text(), QStringLiteral("About Basic.lxdb"));
+    EXPECT_EQ(f.tsDataBase->lCount->text(), QStringLiteral("Common words: 1      Active words: 1"));
 
     // The picture of the partly ticked folder ticks it whole; a right click does nothing.
-    const QPoint picture = f.tvDataBase->checkPictureRect(english).center();
+    const QPoint picture = f.tsDataBase->tvDataBase->checkPictureRect(english).center();
     QTest::mouseClick(viewport, Qt::RightButton, {}, picture);
     EXPECT_EQ(checkState(english), csPartlyChecked);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, picture);
     EXPECT_EQ(checkState(english), csChecked);
-    EXPECT_EQ(checkState(f.treeRoot()), csChecked);
+    EXPECT_EQ(checkState(f.tsDataBase->treeRoot()), csChecked);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, picture);
     EXPECT_EQ(checkState(item(f, QStringLiteral("English/Verbs"))), csUnchecked);
-    EXPECT_EQ(checkState(f.treeRoot()), csPartlyChecked);
+    EXPECT_EQ(checkState(f.tsDataBase->treeRoot()), csPartlyChecked);
 
     ASSERT_TRUE(f.SaveSettings());
     EXPECT_TRUE(fileBytes(QStringLiteral("config.ini")).contains("ActiveBDList=;\\Basic;\n"));
@@ -104,9 +104,9 @@ TEST_F(VocabularyPageTest, AVocabularyDeletedSinceTheScanShowsNotAvailableAndIsN
 {
     TForm1 &f = open();
     ASSERT_TRUE(QFile::remove(data + QStringLiteral("Voc/English/Nouns.lxdb")));
-    f.tvDataBase->setCurrentItem(item(f, QStringLiteral("English/Nouns")));
-    EXPECT_EQ(f.lShortDescription->text(), QStringLiteral("Not Available"));
-    EXPECT_EQ(f.lCount->text(), QStringLiteral("Common words: 0      Active words: 0"));
+    f.tsDataBase->tvDataBase->setCurrentItem(item(f, QStringLiteral("English/Nouns")));
+    EXPECT_EQ(f.tsDataBase->lShortDescription->text(), QStringLiteral("Not Available"));
+    EXPECT_EQ(f.tsDataBase->lCount->text(), QStringLiteral("Common words: 0      Active words: 0"));
     EXPECT_FALSE(QFile::exists(data + QStringLiteral("Voc/English/Nouns.lxdb")));
     EXPECT_TRUE(messages.empty());
 }

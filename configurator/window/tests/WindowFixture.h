@@ -1,7 +1,11 @@
 #pragma once
 
 #include "configurator/tests/StubProgram.h"
+#include "configurator/window/AboutPage.h"
+#include "configurator/window/ColorSchemePage.h"
+#include "configurator/window/GeneralPage.h"
 #include "configurator/window/TForm1.h"
+#include "configurator/window/VocabularyPage.h"
 
 #include "tests/support/TempEnvironment.h"
 

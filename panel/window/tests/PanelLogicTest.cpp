@@ -38,13 +38,13 @@ TEST(PanelSettingsTest, DefaultsAndTheValuesAsRead)
 
     const QString ini = writeIni(dir, "[main]\nFont1=Verdana\nCurVoice=en-us\nActiveBDList=;\\Basic;\n"
                                       "[bpanel]\nbkcolor=255\nTextColor=12abc\nWX=-20\nWY=7\nWWidth=640\n"
-                                      "WHeight=\nMAXIMIZED=2\nWaitInterval=0\n");
+                                      "WHeight=\nMAXIMIZED=2\nWaitInterval=250\n");
     const PanelSettings s = readPanelSettings(ini);
     EXPECT_EQ(s.bkColor, 255);
     EXPECT_EQ(s.textColor, 12);
     EXPECT_EQ(s.normalRect, QRect(-20, 7, 640, 80));
     EXPECT_TRUE(s.maximized);
-    EXPECT_EQ(s.waitInterval, 0);
+    EXPECT_EQ(s.waitInterval, 250);
 
     // The reads from section main.
     const store::PanelConfig config = store::readPanelConfig(ini);
@@ -78,26 +78,60 @@ TEST(PanelSettingsTest, SaveWritesEveryKeyInItsOrder)
     EXPECT_EQ(store::readPanelConfig(ini).activeBDList, QLatin1String(";\\Basic;"));
 }
 
-TEST(PanelSettingsTest, TimerPeriods)
+TEST(PanelSettingsTest, AnIntervalBelowOneReadsAsTheShortestAndAHugeOneAsRead)
 {
-    const std::pair<int, int> cases[] = {{0, 10}, {9, 10}, {10, 10}, {3000, 3000},
-                                         {-1, std::numeric_limits<int>::max()}};
-    for (const auto &[interval, period] : cases)
-        EXPECT_EQ(timerPeriod(interval), period) << interval;
+    struct Case
+    {
+        const char *stored;
+        int interval;
+        int period;
+    };
+    const Case cases[] = {
+        {"-1", 10, 10},
+        {"0", 10, 10},
+        {"-2147483648", 10, 10},
+        {"4294967295", 10, 10},   // -1 as the profile read wraps it
+        {"1", 1, 10},
+        {"9", 9, 10},
+        {"10", 10, 10},
+        {"3000", 3000, 3000},
+        {"2147483647", std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {"99999999999", 1215752191, 1215752191},   // wrapped as the profile read does, still positive
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const PanelSettings s = readPanelSettings(writeIni(dir, QByteArray("[BPanel]\nWaitInterval=") + c.stored + "\n"));
+        EXPECT_EQ(s.waitInterval, c.interval);
+        EXPECT_EQ(timerPeriod(s.waitInterval), c.period);
+    }
 }
 
-TEST(PanelSettingsTest, ARectangleOnNoScreenGoesToTheDefaultPlace)
+TEST(PanelSettingsTest, TheSavedRectangleOnTheScreens)
 {
-    const QList<QRect> screens = {QRect(0, 0, 1280, 800), QRect(1280, 0, 1920, 1080)};
-    const std::pair<QRect, QRect> cases[] = {
-        {QRect(100, 100, 300, 80), QRect(100, 100, 300, 80)},
-        {QRect(3000, 900, 300, 80), QRect(3000, 900, 300, 80)},    // on the second screen
-        {QRect(-290, -70, 300, 80), QRect(-290, -70, 300, 80)},    // a corner still shows
-        {QRect(5000, 100, 300, 80), QRect(530, 50, 300, 80)},
-        {QRect(100, -500, 300, 80), QRect(530, 50, 300, 80)},
+    // Side by side, each with a panel of the desktop along one edge.
+    const QList<ScreenArea> screens = {{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)},
+                                       {QRect(1280, 0, 1920, 1080), QRect(1280, 30, 1920, 1050)}};
+    struct Case
+    {
+        const char *name;
+        QRect saved;
+        QRect placed;
     };
-    for (const auto &[saved, placed] : cases)
-        EXPECT_EQ(placeOnScreens(saved, screens), placed) << saved.x() << "," << saved.y();
+    const Case cases[] = {
+        {"on the first screen", QRect(100, 100, 300, 80), QRect(100, 100, 300, 80)},
+        {"on the second screen", QRect(3000, 900, 300, 80), QRect(3000, 900, 300, 80)},
+        {"a corner still shows", QRect(-290, -70, 300, 80), QRect(-290, -70, 300, 80)},
+        {"partly below, not too large", QRect(100, 600, 300, 400), QRect(100, 600, 300, 400)},
+        {"on no screen", QRect(5000, 100, 300, 80), QRect(530, 50, 300, 80)},
+        {"above every screen", QRect(100, -500, 300, 80), QRect(530, 50, 300, 80)},
+        {"wider than its screen", QRect(-50, 100, 1300, 80), QRect(0, 100, 1280, 80)},
+        {"higher than its screen", QRect(2000, 500, 300, 1100), QRect(2000, 30, 300, 1050)},
+        {"huge: the screen that holds most of it", QRect(0, 0, 100000, 100000), QRect(1280, 30, 1920, 1050)},
+        {"the largest a profile read gives", QRect(-32768, -32768, 65535, 65535), QRect(1280, 30, 1920, 1050)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(placeOnScreens(c.saved, screens), c.placed) << c.name;
 }
 
 TEST(VocabularyChoiceTest, EntriesAndTheRandomPick)

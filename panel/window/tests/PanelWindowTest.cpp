@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,25 @@ TEST_F(PanelWindowTest, AMaximisedPanelKeepsItsNormalRectangle)
     const PanelSettings saved = readPanelSettings(dataFolder + QStringLiteral("config.ini"));
     EXPECT_EQ(saved.normalRect, QRect(40, 30, 320, 90));
     EXPECT_TRUE(saved.maximized);
+}
+
+TEST_F(PanelWindowTest, AHugeSavedSizeOpensWithinTheScreenAndTheRealRectangleIsWrittenBack)
+{
+    writeConfig("[BPanel]\nWX=0\nWY=0\nWWidth=100000\nWHeight=100000\n");
+    auto panel = makePanel();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(panel->geometry(), screen->availableGeometry());
+    EXPECT_EQ(panel->picture().size(), panel->size());
+
+    // However it is resized, neither the window nor its picture outgrows the desktop.
+    panel->resize(32767, 32767);
+    EXPECT_EQ(panel->size(), screen->virtualSize());
+    EXPECT_EQ(panel->picture().size(), screen->virtualSize());
+
+    panel->setGeometry(10, 20, 400, 90);
+    panel->OnAppExit();
+    EXPECT_EQ(readPanelSettings(dataFolder + QStringLiteral("config.ini")).normalRect, QRect(10, 20, 400, 90));
 }
 
 TEST_F(PanelWindowTest, WithoutANotificationAreaThePanelStaysAndSaysWhy)
