@@ -34,7 +34,7 @@ int ConfiguratorStartup(int &argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Configurator"));
     QApplication::setDesktopFileName(QStringLiteral("lexamore-configurator"));
 
-    TForm1 window({folders.dataFolder, folders.installFolder});
+    TForm1 window(folders);
     QObject::connect(&window, &QDialog::finished, &application, &QCoreApplication::quit);
     // Centred on the desktop, also where no window manager places it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

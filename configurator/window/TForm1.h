@@ -2,6 +2,7 @@
 
 #include "configurator/window/ColorSchemePage.h"
 
+#include "store/folders/DataFolders.h"
 #include "store/settings/ConfigIni.h"
 
 #include <QDialog>
@@ -24,11 +25,7 @@ class TForm1 : public QDialog
     Q_OBJECT
 
 public:
-    struct Folders
-    {
-        QString dataFolder;      // ending in '/'
-        QString installFolder;   // ending in '/'
-    };
+    using Folders = store::Folders;   // both ending in '/'
 
     // The dialogs the window asks its questions with; tests give answers.
     using Dialogs = ColorSchemePage::Dialogs;

@@ -77,7 +77,7 @@ protected:
 
     configurator::TForm1 &open()
     {
-        form = std::make_unique<configurator::TForm1>(configurator::TForm1::Folders{data, install}, dialogs);
+        form = std::make_unique<configurator::TForm1>(configurator::TForm1::Folders{.installFolder = install, .dataFolder = data}, dialogs);
         form->CompleteWindow();
         return *form;
     }
