@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace builder {
 
 namespace {
@@ -241,6 +243,10 @@ QWidget *TForm1::buildDescriptionPage()
     eEMail->setObjectName(QStringLiteral("eEMail"));
     eURL = new QLineEdit(QLatin1String(NotAvailable), page);
     eURL->setObjectName(QStringLiteral("eURL"));
+    // A line edit holds 32,767 characters unless told otherwise: a longer value
+    // read from a file would be cut at the next save.
+    for (QLineEdit *edit : {eShortDesc, eName, eEMail, eURL})
+        edit->setMaxLength(std::numeric_limits<int>::max());
     mDesc = new QPlainTextEdit(page);
     mDesc->setObjectName(QStringLiteral("mDesc"));
     mDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -279,6 +279,22 @@ TEST_F(TForm1Test, EditingInPlaceNeverCutsALongText)
     }
 }
 
+TEST_F(TForm1Test, LongDescriptionValuesSaveWhole)
+{
+    const QString author(40000, u'a');
+    const QString url(40000, u'u');
+    window->findChild<QLineEdit *>(QStringLiteral("eName"))->setText(author);
+    window->findChild<QLineEdit *>(QStringLiteral("eURL"))->setText(url);
+    window->grid().replaceRows({{Mark::Yes, QStringLiteral("w"), QStringLiteral("t")}});
+    const QString file = dir.filePath(QStringLiteral("described.lxdb"));
+    window->editor().askSavePath = [&](const QString &) { return std::optional<QString>(file); };
+    ASSERT_TRUE(window->editor().saveAs());
+    const std::optional<LoadedVocabulary> saved = readVocabulary(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->description.author, author);
+    EXPECT_EQ(saved->description.url, url);
+}
+
 TEST_F(TForm1Test, NulCharactersOfAnImportAndOfAnEditAreDroppedSoTheVocabularySaves)
 {
     const QByteArray bytes("cat\0s\r\nKatzen\r\n\0dog\r\nHu\0nd\r\nit's\r\nes ist\0", 41);
