@@ -243,7 +243,7 @@ void CPanelDlg::keyPressEvent(QKeyEvent *event)
 void CPanelDlg::OnRButtonUp(const QPoint &globalPos)
 {
     m_menu.apply(panel::menuState(menuInputs()));
-    m_menu.menu()->popup(globalPos);
+    m_menu.popup(globalPos);
 }
 
 void CPanelDlg::OnCommand(int id)

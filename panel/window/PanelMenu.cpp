@@ -70,7 +70,6 @@ MenuState menuState(const MenuInputs &inputs)
 
 PanelMenu::PanelMenu(QObject *parent)
     : QObject(parent)
-    , m_style(std::make_unique<MenuStyle>())
     , m_menu(std::make_unique<QMenu>())
 {
     QMenu *top = m_menu.get();
@@ -103,9 +102,19 @@ PanelMenu::PanelMenu(QObject *parent)
     add(help, command::Help, QStringLiteral("Help"));
     add(help, command::About, QStringLiteral("About"), icons::about());
     add(top, command::Exit, QStringLiteral("&Exit"), icons::exit());
+}
 
-    for (QMenu *menu : {top, options, intervals, m_vocabularyMenu, help})
-        menu->setStyle(m_style.get());
+void PanelMenu::popup(const QPoint &globalPos)
+{
+    // The style is made at the first popup: its base style costs the panel's
+    // start a few milliseconds before its first picture.
+    if (!m_style) {
+        m_style = std::make_unique<MenuStyle>();
+        m_menu->setStyle(m_style.get());
+        for (QMenu *submenu : m_menu->findChildren<QMenu *>())
+            submenu->setStyle(m_style.get());
+    }
+    m_menu->popup(globalPos);
 }
 
 PanelMenu::~PanelMenu() = default;

@@ -71,6 +71,7 @@ public:
     // Replaces the vocabulary items: one per entry, named after the file.
     void setVocabularies(const QStringList &entries);
     void apply(const MenuState &state);
+    void popup(const QPoint &globalPos);
 
     QMenu *menu() { return m_menu.get(); }
     QAction *action(int id) const { return m_actions.value(id); }
