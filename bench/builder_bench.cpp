@@ -9,7 +9,8 @@
 // painting a vocabulary holding a 10 MB word, each against reading its file
 // alone (and the import dialog until its memo holds the whole text, with the
 // longest time its event loop was held up). The last lines are "ratio NAME
-// VALUE" (builder time / baseline time, medians of interleaved repetitions).
+// VALUE" (builder time / baseline time over interleaved repetitions, by the
+// statistic each row names in the line above them: see main).
 #include "builder/document/VocabularyEditor.h"
 #include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
@@ -31,7 +32,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -317,29 +317,28 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Each comparison takes the medians of repetitions interleaved at random:
-    // one undisturbed run of a short baseline would set its fastest time alone.
-    bench::initializeForMedians(argc, argv, 9);
+    bench::initializeRepetitions(argc, argv, 9);
     setup();
-    bench::MedianReporter reporter;
+    bench::RepetitionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ms = [&](const char *name) {
-        const auto found = reporter.medians.find(name);
-        return found == reporter.medians.end() ? -1.0 : found->second;
-    };
-    std::printf("open %.1f ms, save %.1f ms, import %.1f ms\n", ms("OpenIntoGrid"), ms("SaveFromGrid"),
-                ms("ImportIntoGrid"));
-    std::printf("long line import dialog %.1f ms, long word open and paint %.1f ms\n", ms("LongLineImportDialog"),
-                ms("LongWordOpenAndPaint"));
-    const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
-        if (const double value = reporter.ratio(ours, theirs); value >= 0)
-            std::printf("ratio %s %.3f\n", name, value);
-    };
-    ratio("builder_open", "OpenIntoGrid", "RawReadThroughTSQLite");
-    ratio("builder_save", "SaveFromGrid", "SaveThroughStoreWriter");
-    ratio("builder_import", "ImportIntoGrid", "ReadAndSplitText");
-    ratio("builder_import_without_memo", "ImportWithoutMemo", "ReadAndSplitText");
-    ratio("builder_long_line_import", "LongLineImportDialog", "LongLineReadAndSplit");
-    ratio("builder_long_word_open", "LongWordOpenAndPaint", "LongWordRawRead");
+    using bench::Statistic;
+    const auto ms = [&](const char *name, Statistic statistic) { return reporter.value(name, statistic); };
+    std::printf("open %.1f ms (fastest), save %.1f ms, import %.1f ms (medians)\n", ms("OpenIntoGrid", Statistic::Fastest),
+                ms("SaveFromGrid", Statistic::Median), ms("ImportIntoGrid", Statistic::Median));
+    std::printf("long line import dialog %.1f ms, long word open and paint %.1f ms (medians)\n",
+                ms("LongLineImportDialog", Statistic::Median), ms("LongWordOpenAndPaint", Statistic::Median));
+    // The open's times fall into two groups (about 55 ms and 95 to 110 ms
+    // here) whose shares change from run to run, so its median jumps between
+    // them: it takes the fastest repetition. The others spread around one
+    // value, where one undisturbed run of a short baseline would set the
+    // fastest alone: they take the medians.
+    bench::printRatios(reporter, {
+        {"builder_open", "OpenIntoGrid", "RawReadThroughTSQLite", Statistic::Fastest},
+        {"builder_save", "SaveFromGrid", "SaveThroughStoreWriter", Statistic::Median},
+        {"builder_import", "ImportIntoGrid", "ReadAndSplitText", Statistic::Median},
+        {"builder_import_without_memo", "ImportWithoutMemo", "ReadAndSplitText", Statistic::Median},
+        {"builder_long_line_import", "LongLineImportDialog", "LongLineReadAndSplit", Statistic::Median},
+        {"builder_long_word_open", "LongWordOpenAndPaint", "LongWordRawRead", Statistic::Median},
+    });
     return 0;
 }

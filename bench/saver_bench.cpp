@@ -21,8 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <vector>
 
 #include <jpeglib.h>
@@ -214,21 +212,19 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    bench::initializeForMedians(argc, argv, 7);
+    bench::initializeRepetitions(argc, argv, 7);
 
     scene();
-    bench::MedianReporter reporter;
+    bench::RepetitionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const std::pair<const char *, std::pair<const char *, const char *>> ratios[] = {
-        {"frame_compose", {"BM_ComposeFrame", "BM_QPainterFrame"}},
-        {"whole_screen_compose", {"BM_ComposeWholeScreen", "BM_QPainterWholeScreen"}},
-        {"picture_load", {"BM_LoadPicture", "BM_LibjpegScaledDecode"}},
-    };
-    for (const auto &[name, pair] : ratios) {
-        if (const double ratio = reporter.ratio(pair.first, pair.second); ratio >= 0)
-            std::printf("ratio %s %.3f\n", name, ratio);
-    }
+    // Each row's repetitions spread around one value: the medians.
+    using bench::Statistic;
+    bench::printRatios(reporter, {
+        {"frame_compose", "BM_ComposeFrame", "BM_QPainterFrame", Statistic::Median},
+        {"whole_screen_compose", "BM_ComposeWholeScreen", "BM_QPainterWholeScreen", Statistic::Median},
+        {"picture_load", "BM_LoadPicture", "BM_LibjpegScaledDecode", Statistic::Median},
+    });
     return 0;
 }

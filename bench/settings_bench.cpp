@@ -121,19 +121,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(dataFolder()));
         return 1;
     }
-    bench::initializeForMedians(argc, argv, 5);
-    bench::MedianReporter reporter;
+    bench::initializeRepetitions(argc, argv, 5);
+    bench::RepetitionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ms = [&](const char *name) {
-        const auto found = reporter.medians.find(name);
-        return found == reporter.medians.end() ? -1.0 : found->second;
-    };
-    std::printf("save with %d schemes %.1f ms, load %.1f ms\n", Schemes, ms("BM_SaveSettings"), ms("BM_LoadSchemes"));
-    const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
-        if (const double value = reporter.ratio(ours, theirs); value >= 0)
-            std::printf("ratio %s %.3f\n", name, value);
-    };
-    ratio("settings_save_1000_schemes", "BM_SaveSettings", "BM_WriteBothFilesOnce");
-    ratio("settings_load_1000_schemes", "BM_LoadSchemes", "BM_ReadThemesBytes");
+    using bench::Statistic;
+    std::printf("save with %d schemes %.1f ms, load %.1f ms (medians)\n", Schemes,
+                reporter.value("BM_SaveSettings", Statistic::Median), reporter.value("BM_LoadSchemes", Statistic::Median));
+    bench::printRatios(reporter, {
+        {"settings_save_1000_schemes", "BM_SaveSettings", "BM_WriteBothFilesOnce", Statistic::Median},
+        {"settings_load_1000_schemes", "BM_LoadSchemes", "BM_ReadThemesBytes", Statistic::Median},
+    });
     return 0;
 }

@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,32 +46,43 @@ std::vector<char *> pointers(const QByteArrayList &list, const QByteArray *first
 bool hasExited(pid_t pid)
 {
     siginfo_t info{};
-    // WNOWAIT leaves the child to wait4, which collects its resource usage.
+    // WNOWAIT leaves the child to be collected by endChild.
     return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
-// Ends the child and returns its peak resident set in kilobytes.
-long endAndCollect(pid_t pid)
+// Ends the child: SIGTERM, and SIGKILL when it has not ended within five seconds.
+void endChild(pid_t pid)
 {
     kill(pid, SIGTERM);
     const Clock::time_point deadline = Clock::now() + 5s;
     int status = 0;
-    rusage usage{};
     for (;;) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid)
-            return usage.ru_maxrss;
-        if (done < 0)
-            return 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || done < 0)
+            return;
         if (Clock::now() > deadline) {
             kill(pid, SIGKILL);
-            return wait4(pid, &status, 0, &usage) == pid ? usage.ru_maxrss : 0;
+            waitpid(pid, &status, 0);
+            return;
         }
         std::this_thread::sleep_for(5ms);
     }
 }
 
 } // namespace
+
+long peakResidentKb(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    // "VmHWM:     27648 kB"; a process that has ended has none.
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
 
 XServer::XServer(int width, int height)
 {
@@ -331,10 +341,18 @@ std::optional<StartupTimes> Probe::measure(const Launch &launch, std::chrono::mi
             std::this_thread::sleep_for(10ms);
         }
     }
-    const long peakKb = endAndCollect(pid);
+    // The high-water mark of the program's own memory, read while it still
+    // runs: the rusage a wait returns would be the larger of it and this
+    // bench's, which the child inherits across the exec.
+    const long peakKb = shown ? peakResidentKb(pid) : 0;
+    endChild(pid);
     dropPendingEvents();
     if (!shown)
         return std::nullopt;
+    if (peakKb <= 0) {
+        m_error = QStringLiteral("the program ended before its memory could be read");
+        return std::nullopt;
+    }
     times.peakMemoryMb = double(peakKb) / 1024.0;
     return times;
 }

@@ -56,7 +56,7 @@ struct StartupTimes
 {
     double mappedMs = 0;       // spawn to MapNotify of the first top-level window
     double firstFrameMs = 0;   // spawn to its first painting
-    double peakMemoryMb = 0;   // the process's peak resident set (wait4's ru_maxrss)
+    double peakMemoryMb = 0;   // the program's peak resident set (its VmHWM) before it was ended
 };
 
 class Probe
@@ -75,8 +75,10 @@ public:
 
     // Starts the program, waits for its first frame (at most timeout), lets it
     // run for settle more (so that work done after the first frame counts in
-    // its peak memory), ends it with SIGTERM (SIGKILL when it does not end
-    // within five seconds) and collects it. None on failure, with error() set.
+    // its peak memory), reads its peak memory, ends it with SIGTERM (SIGKILL
+    // when it does not end within five seconds) and collects it. None on
+    // failure, with error() set; a program that ends by itself before it is
+    // ended fails too, as its memory can no longer be read.
     std::optional<StartupTimes> measure(const Launch &launch, std::chrono::milliseconds timeout,
                                         std::chrono::milliseconds settle);
 
@@ -91,5 +93,9 @@ private:
     QString m_error;
     bool m_verbose = false;
 };
+
+// The high-water mark of a running process's resident set in kilobytes
+// (VmHWM of /proc/<pid>/status); 0 when it cannot be read.
+long peakResidentKb(pid_t pid);
 
 } // namespace startup

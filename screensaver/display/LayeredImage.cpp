@@ -157,21 +157,47 @@ void LayeredImage::paint(QImage &target, const QRect &area) const
             parts.push_back(Part{&layer->bitmap().image(), part, shown.topLeft(), layer->masterAlpha()});
     }
 
-    const size_t rowBytes = size_t(rect.width()) * sizeof(quint32);
     const quint32 fill = m_color.rgb();
-    // Row by row, background and then every layer, while the row is in cache.
+    const auto copyPicture = [&](quint32 *row, int y, int left, int width) {
+        if (width > 0)
+            std::memcpy(row + (left - rect.left()),
+                        reinterpret_cast<const quint32 *>(m_picture.constScanLine(y)) + left,
+                        size_t(width) * sizeof(quint32));
+    };
+    const auto boxPixels = [](const Part &part, int y) {
+        return reinterpret_cast<const quint32 *>(part.bitmap->constScanLine(y - part.origin.y()))
+            + (part.rect.left() - part.origin.x());
+    };
+    // Row by row while the row is in cache. Over a picture the lowest layer on
+    // the row is mixed with the picture's pixels straight into the target, so
+    // that the target's pixels beneath it are written once, not copied first
+    // and then read and written again; the layers above it mix in place.
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         auto *row = reinterpret_cast<quint32 *>(target.scanLine(y)) + rect.left();
-        if (!m_picture.isNull())
-            std::memcpy(row, reinterpret_cast<const quint32 *>(m_picture.constScanLine(y)) + rect.left(), rowBytes);
-        else
-            std::fill(row, row + rect.width(), fill);
+        const Part *lowest = nullptr;
         for (const Part &part : parts) {
-            if (y < part.rect.top() || y > part.rect.bottom())
+            if (y >= part.rect.top() && y <= part.rect.bottom()) {
+                lowest = &part;
+                break;
+            }
+        }
+        if (m_picture.isNull()) {
+            std::fill(row, row + rect.width(), fill);
+            lowest = nullptr;
+        } else if (!lowest) {
+            copyPicture(row, y, rect.left(), rect.width());
+        } else {
+            const QRect &under = lowest->rect;
+            copyPicture(row, y, rect.left(), under.left() - rect.left());
+            combineRowOver(boxPixels(*lowest, y),
+                           reinterpret_cast<const quint32 *>(m_picture.constScanLine(y)) + under.left(),
+                           row + (under.left() - rect.left()), under.width(), lowest->alpha);
+            copyPicture(row, y, under.right() + 1, rect.right() - under.right());
+        }
+        for (const Part &part : parts) {
+            if (&part == lowest || y < part.rect.top() || y > part.rect.bottom())
                 continue;
-            const auto *source = reinterpret_cast<const quint32 *>(part.bitmap->constScanLine(y - part.origin.y()))
-                + (part.rect.left() - part.origin.x());
-            combineRow(source, row + (part.rect.left() - rect.left()), part.rect.width(), part.alpha);
+            combineRow(boxPixels(part, y), row + (part.rect.left() - rect.left()), part.rect.width(), part.alpha);
         }
     }
 }

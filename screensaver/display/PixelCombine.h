@@ -30,4 +30,9 @@ inline void OnPixelCombine(quint32 F, quint32 &B, int M)
 // OnPixelCombine over a run of n pixels: dst[i] := src[i] mixed into dst[i].
 void combineRow(const quint32 *src, quint32 *dst, int n, int M);
 
+// The same mix into other pixels: dst[i] := src[i] mixed into back[i], so that
+// what lies beneath is read where it is and dst written once. back may be dst
+// (then it is combineRow); otherwise the runs must not overlap.
+void combineRowOver(const quint32 *src, const quint32 *back, quint32 *dst, int n, int M);
+
 } // namespace saver

@@ -83,7 +83,69 @@ TEST(PixelCombine, RowsMatchThePixelRuleAtEveryLength)
                 OnPixelCombine(f[i + 1], expected[size_t(i) + 3], m);
             combineRow(f + 1, row.data() + 3, n, m);
             ASSERT_EQ(row, expected) << "m " << m << " n " << n;
+
+            // Mixed into other pixels: the pixels beneath stay as they were.
+            std::vector<quint32> over(64, 0xdeadbeefu), overExpected(64, 0xdeadbeefu);
+            const auto *b = reinterpret_cast<const quint32 *>(back.constScanLine(0));
+            for (int i = 0; i < n; ++i)
+                overExpected[size_t(i) + 5] = expected[size_t(i) + 3];
+            combineRowOver(f + 1, b + 3, over.data() + 5, n, m);
+            ASSERT_EQ(over, overExpected) << "over, m " << m << " n " << n;
         }
+    }
+}
+
+// Every pixel against the rule applied pixel by pixel: the picture, then each
+// layer in creation order where it lies.
+TEST(LayeredImage, EveryPixelIsThePictureWithTheLayersMixedInOrder)
+{
+    struct Layer { QRectF location; int alpha; };
+    const struct { const char *name; std::vector<Layer> layers; } rows[] = {
+        {"one box", {{{10, 20, 80, 30}, 140}}},
+        {"the upper overlapping the lower", {{{10, 20, 80, 30}, 140}, {{50, 30, 60, 40}, 200}}},
+        {"side by side on the same rows", {{{0, 10, 40, 30}, 90}, {{100, 0, 60, 40}, 160}}},
+        {"the upper left of the lower on a row", {{{100, 10, 60, 30}, 90}, {{5, 20, 60, 40}, 160}}},
+        {"partly off the image, opaque and invisible", {{{-20, -5, 80, 30}, 255}, {{170, 130, 60, 40}, 0}}},
+        {"three, the middle one opaque", {{{10, 20, 80, 30}, 140}, {{30, 25, 50, 20}, 255}, {{20, 15, 90, 50}, 7}}},
+    };
+    unsigned seed = 10;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        LayeredImage image(QSize(200, 150));
+        image.setPicture(noise(image.size(), seed++));
+        std::vector<BitmapLayer *> layers;
+        for (const Layer &spec : row.layers) {
+            BitmapLayer &layer = image.addLayer();
+            const QSize size = spec.location.size().toSize();
+            layer.bitmap().setSize(size.width(), size.height());
+            layer.bitmap().image() = noise(size, seed++);
+            layer.setLocation(spec.location);
+            layer.setMasterAlpha(spec.alpha);
+            layers.push_back(&layer);
+        }
+        QImage expected = image.picture().copy();
+        for (const BitmapLayer *layer : layers) {
+            const QRect shown = layer->paintRect();
+            for (int y = 0; y < expected.height(); ++y) {
+                for (int x = 0; x < expected.width(); ++x) {
+                    if (!shown.contains(x, y))
+                        continue;
+                    quint32 b = expected.pixel(x, y);
+                    OnPixelCombine(layer->bitmap().image().pixel(x - shown.left(), y - shown.top()), b,
+                                   layer->masterAlpha());
+                    expected.setPixel(x, y, b);
+                }
+            }
+        }
+        // The whole image at once, and in pieces that cut through the boxes.
+        QImage whole(image.size(), QImage::Format_RGB32);
+        image.paint(whole, whole.rect());
+        EXPECT_EQ(whole, expected);
+        QImage pieces(image.size(), QImage::Format_RGB32);
+        for (const QRect &piece : {QRect(0, 0, 37, 150), QRect(37, 0, 63, 75), QRect(37, 75, 63, 75),
+                                   QRect(100, 0, 100, 150)})
+            image.paint(pieces, piece);
+        EXPECT_EQ(pieces, expected);
     }
 }
 
