@@ -70,20 +70,25 @@ public:
     std::map<std::string, double> medians;
 };
 
-// Initialises the library for medians: the given number of repetitions of each
-// benchmark, interleaved, reported by their statistics only; the program's own
-// arguments come after and may override these.
-inline void initializeForMedians(int argc, char **argv, int repetitions)
+// The library initialised with these options first; the program's own
+// arguments come after and may override them.
+inline void initializeWith(int argc, char **argv, std::vector<std::string> options)
 {
-    std::vector<std::string> options = {"--benchmark_enable_random_interleaving=true",
-                                        "--benchmark_repetitions=" + std::to_string(repetitions),
-                                        "--benchmark_report_aggregates_only=true"};
     std::vector<char *> arguments{argv[0]};
     for (std::string &option : options)
         arguments.push_back(option.data());
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
+}
+
+// Initialises the library for medians: the given number of repetitions of each
+// benchmark, interleaved, reported by their statistics only.
+inline void initializeForMedians(int argc, char **argv, int repetitions)
+{
+    initializeWith(argc, argv,
+                   {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=" + std::to_string(repetitions),
+                    "--benchmark_report_aggregates_only=true"});
 }
 
 // Which of a benchmark's repetitions a comparison takes. Each ratio row names
@@ -189,18 +194,11 @@ inline void printRatios(const RepetitionReporter &reporter, std::initializer_lis
 }
 
 // Initialises the library for a RepetitionReporter: the given number of
-// repetitions of each benchmark, interleaved, every repetition reported; the
-// program's own arguments come after and may override these.
+// repetitions of each benchmark, interleaved, every repetition reported.
 inline void initializeRepetitions(int argc, char **argv, int repetitions)
 {
-    std::vector<std::string> options = {"--benchmark_enable_random_interleaving=true",
-                                        "--benchmark_repetitions=" + std::to_string(repetitions)};
-    std::vector<char *> arguments{argv[0]};
-    for (std::string &option : options)
-        arguments.push_back(option.data());
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    int count = int(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    initializeWith(argc, argv,
+                   {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=" + std::to_string(repetitions)});
 }
 
 } // namespace bench
