@@ -176,10 +176,13 @@ struct RatioRow
 };
 
 // First a line per row with the statistic it takes, both times and the ratio
-// by the other statistic, then the ratio lines, last.
+// by the other statistic, then the ratio lines, last; a row without both
+// times is left out.
 inline void printRatios(const RepetitionReporter &reporter, std::initializer_list<RatioRow> rows)
 {
     for (const RatioRow &row : rows) {
+        if (reporter.ratio(row.ours, row.baseline, row.statistic) < 0)
+            continue;   // left out by a filter, or failed
         const Statistic other = row.statistic == Statistic::Fastest ? Statistic::Median : Statistic::Fastest;
         std::printf("%s: %s repetition, %.3f %s against %.3f %s (by the %s: %.3f)\n", row.name,
                     statisticName(row.statistic), reporter.value(row.ours, row.statistic),
