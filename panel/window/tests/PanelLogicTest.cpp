@@ -142,6 +142,10 @@ TEST(PanelSettingsTest, TheSavedRectangleOnTheScreens)
     // One screen with nothing along its edges: 2 x 2 pixels showed.
     EXPECT_EQ(placeOnScreens(QRect(1278, 798, 300, 80), {{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800)}}),
               QRect(980, 720, 300, 80));
+    // A screen narrower than the default place reaches: it too is brought within.
+    const QList<ScreenArea> small = {{QRect(0, 0, 640, 480), QRect(0, 0, 640, 480)}};
+    EXPECT_EQ(placeOnScreens(QRect(5000, 100, 300, 80), small), QRect(340, 50, 300, 80));
+    EXPECT_EQ(placeOnScreens(QRect(530, 50, 300, 80), small), QRect(340, 50, 300, 80));
 }
 
 TEST(VocabularyChoiceTest, EntriesAndTheRandomPick)
