@@ -4,6 +4,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -13,6 +16,9 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <sys/mman.h>
 
 #ifndef JCS_EXTENSIONS
@@ -68,14 +74,6 @@ struct Source
     std::FILE *file = nullptr;
 };
 
-struct Decoder
-{
-    jpeg_decompress_struct info;
-    ErrorManager errors;
-    QImage image;
-    std::vector<JSAMPLE> cmykRow;
-    bool largePages = false;   // see decodeTarget
-};
 
 constexpr size_t LargePage = size_t(2) << 20;
 
@@ -99,6 +97,220 @@ QImage decodeTarget(int width, int height, bool largePages)
     return QImage(static_cast<uchar *>(pixels), width, height, width * int(sizeof(quint32)), QImage::Format_RGB32,
                   std::free, pixels);
 }
+
+// A downscale by area averaging (each target pixel the mean of the source
+// area it covers, as Qt's smooth scaling does) done as the rows come out of the
+// decoder: the source rows pass through a few rows of memory that stay in the
+// cache, and only the target, written once, is screen-sized. Weights are in
+// 256ths; a pixel's four channels are spread over the 16-bit lanes of one
+// 64-bit word, so that one multiplication weighs all four.
+class RowStretch
+{
+public:
+    // Beyond this many source pixels to a target pixel the picture is left to
+    // Qt's scaling; the scaled decoding keeps pictures below two.
+    static constexpr int MaxTaps = 10;
+
+    static bool fits(QSize source, QSize target)
+    {
+        return source != target && source.width() >= target.width() && source.height() >= target.height()
+            && !target.isEmpty() && source.width() < (MaxTaps - 1) * target.width()
+            && source.height() < (MaxTaps - 1) * target.height();
+    }
+
+    RowStretch(int sourceWidth, int sourceHeight, QImage target)
+        : m_columns(taps(sourceWidth, target.width()))
+        , m_rows(taps(sourceHeight, target.height()))
+        , m_sourceWidth(sourceWidth)
+        , m_target(std::move(target))
+        , m_mixed(size_t(sourceWidth) + 1)
+    {
+#ifdef __SSE2__
+        m_pairWeights = pairWeights(m_columns);
+#endif
+        int most = 1;
+        for (const Taps &row : m_rows)
+            most = std::max(most, row.count);
+        m_ring.assign(size_t(most) * size_t(sourceWidth), 0);
+        m_ringRows = most;
+    }
+
+    // Where the decoder writes source row number `row`.
+    JSAMPROW rowBuffer(int row)
+    {
+        return reinterpret_cast<JSAMPROW>(m_ring.data() + size_t(row % m_ringRows) * size_t(m_sourceWidth));
+    }
+
+    // Source row `row` has been written: every target row it completes is made.
+    void rowDone(int row)
+    {
+        while (m_nextRow < int(m_rows.size())) {
+            const Taps &taps = m_rows[size_t(m_nextRow)];
+            if (taps.first + taps.count - 1 > row)
+                return;
+            mixRows(taps);
+            stretchRow(reinterpret_cast<quint32 *>(m_target.scanLine(m_nextRow)));
+            ++m_nextRow;
+        }
+    }
+
+    QImage take() { return std::move(m_target); }
+
+private:
+    struct Taps
+    {
+        int first = 0;
+        int count = 0;
+        std::array<quint16, MaxTaps> weights{};
+    };
+
+    static constexpr quint64 Lanes = 0x00ff00ff00ff00ffull;
+
+    static quint64 spread(quint32 pixel) { return (quint64(pixel) | (quint64(pixel) << 24)) & Lanes; }
+    static quint32 gather(quint64 lanes)
+    {
+        lanes = ((lanes + 0x0080008000800080ull) >> 8) & Lanes;
+        return quint32(lanes | (lanes >> 24));
+    }
+
+    // For each of `to` target pixels, the source pixels under it and their
+    // share of its area, in 256ths that add up to 256.
+    static std::vector<Taps> taps(int from, int to)
+    {
+        std::vector<Taps> result(static_cast<size_t>(to));
+        const double scale = double(from) / double(to);
+        for (int i = 0; i < to; ++i) {
+            const double begin = i * scale;
+            const double end = std::min(double(from), (i + 1) * scale);
+            Taps &t = result[size_t(i)];
+            t.first = int(begin);
+            int given = 0;
+            for (int s = t.first; s < from && s < end && t.count < MaxTaps; ++s) {
+                const double cover = std::min(end, s + 1.0) - std::max(begin, double(s));
+                const int weight = int(std::lround(cover / scale * 256.0));
+                if (weight <= 0 && t.count > 0)
+                    break;
+                t.weights[size_t(t.count++)] = quint16(weight);
+                given += weight;
+            }
+            // Rounding leaves the last share to make the whole.
+            t.weights[size_t(t.count - 1)] = quint16(t.weights[size_t(t.count - 1)] + 256 - given);
+        }
+        return result;
+    }
+
+    void mixRows(const Taps &taps)
+    {
+        const quint32 *rows[MaxTaps];
+        for (int k = 0; k < taps.count; ++k)
+            rows[k] = m_ring.data() + size_t((taps.first + k) % m_ringRows) * size_t(m_sourceWidth);
+        quint32 *out = m_mixed.data();
+        if (taps.count == 1) {
+            std::memcpy(out, rows[0], size_t(m_sourceWidth) * sizeof(quint32));
+            return;
+        }
+        int x = 0;
+#ifdef __SSE2__
+        // Four pixels at a time, each channel in a 16-bit lane.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set1_epi16(0x80);
+        for (; x + 4 <= m_sourceWidth; x += 4) {
+            __m128i low = half, high = half;
+            for (int k = 0; k < taps.count; ++k) {
+                const __m128i weight = _mm_set1_epi16(short(taps.weights[size_t(k)]));
+                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + x));
+                low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), weight));
+                high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), weight));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
+                             _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
+        }
+#endif
+        for (; x < m_sourceWidth; ++x) {
+            quint64 sum = 0;
+            for (int k = 0; k < taps.count; ++k)
+                sum += spread(rows[k][x]) * taps.weights[size_t(k)];
+            out[x] = gather(sum);
+        }
+    }
+
+    void stretchRow(quint32 *out) const
+    {
+        const quint32 *in = m_mixed.data();
+        const int width = int(m_columns.size());
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set_epi16(0, 0, 0, 0, 0x80, 0x80, 0x80, 0x80);
+        const PairWeights *weights = m_pairWeights.data();
+        for (int x = 0; x < width; ++x) {
+            const Taps &taps = m_columns[size_t(x)];
+            const quint32 *from = in + taps.first;
+            // Two source pixels at a time, the first in the low lanes and the
+            // second in the high; an odd last one meets a weight of 0.
+            __m128i sum = half;
+            for (int k = 0; k < taps.count; k += 2, ++weights) {
+                const __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from + k));
+                sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero),
+                                                         _mm_load_si128(reinterpret_cast<const __m128i *>(weights))));
+            }
+            sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+            out[x] = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(sum, 8), zero)));
+        }
+#else
+        for (int x = 0; x < width; ++x) {
+            const Taps &taps = m_columns[size_t(x)];
+            const quint32 *from = in + taps.first;
+            quint64 sum = 0;
+            for (int k = 0; k < taps.count; ++k)
+                sum += spread(from[k]) * taps.weights[size_t(k)];
+            out[x] = gather(sum);
+        }
+#endif
+    }
+
+#ifdef __SSE2__
+    // The columns' weights in pairs, each spread over the four channels' lanes.
+    struct alignas(16) PairWeights
+    {
+        short lanes[8];
+    };
+
+    static std::vector<PairWeights> pairWeights(const std::vector<Taps> &columns)
+    {
+        std::vector<PairWeights> result;
+        for (const Taps &taps : columns) {
+            for (int k = 0; k < taps.count; k += 2) {
+                const short first = short(taps.weights[size_t(k)]);
+                const short second = k + 1 < taps.count ? short(taps.weights[size_t(k + 1)]) : short(0);
+                result.push_back({{first, first, first, first, second, second, second, second}});
+            }
+        }
+        return result;
+    }
+#endif
+
+    std::vector<Taps> m_columns, m_rows;
+    int m_sourceWidth;
+    QImage m_target;
+    std::vector<quint32> m_ring;   // the last source rows, each at row % m_ringRows
+    int m_ringRows = 1;
+    std::vector<quint32> m_mixed;  // the target row's source rows mixed, at the source's width, and one spare
+#ifdef __SSE2__
+    std::vector<PairWeights> m_pairWeights;
+#endif
+    int m_nextRow = 0;
+};
+
+struct Decoder
+{
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    QImage image;
+    std::vector<JSAMPLE> cmykRow;
+    bool largePages = false;   // see decodeTarget
+    QSize stretchTo;           // the size the picture is wanted at; empty: as decoded
+    std::optional<RowStretch> stretch;
+};
 
 // How far decoding goes: the picture itself, or a check at the smallest size
 // and the fastest settings. The check reads every marker and decodes every
@@ -145,29 +357,42 @@ bool decode(Decoder &d, const Source &source, QSize minSize, Pass pass)
     jpeg_start_decompress(&d.info);
     const int width = int(d.info.output_width);
     const int height = int(d.info.output_height);
-    d.image = decodeTarget(width, height, d.largePages);
+    const bool stretched = pass == Pass::Picture && RowStretch::fits({width, height}, d.stretchTo);
+    const QSize size = stretched ? d.stretchTo : QSize(width, height);
+    d.image = decodeTarget(size.width(), size.height(), d.largePages);
     if (d.image.isNull()) {
-        std::snprintf(d.errors.message, sizeof d.errors.message, "not enough memory for %d x %d pixels", width,
-                      height);
+        std::snprintf(d.errors.message, sizeof d.errors.message, "not enough memory for %d x %d pixels",
+                      size.width(), size.height());
         return false;
     }
+    if (stretched)
+        d.stretch.emplace(width, height, std::move(d.image));
     if (cmyk)
         d.cmykRow.resize(size_t(width) * 4);
 
     while (d.info.output_scanline < d.info.output_height) {
         const int y = int(d.info.output_scanline);
+        const auto rowAt = [&](int row) {
+            return d.stretch ? d.stretch->rowBuffer(row) : d.image.scanLine(row);
+        };
+        int count = 1;
         if (cmyk) {
             JSAMPROW row = d.cmykRow.data();
             jpeg_read_scanlines(&d.info, &row, 1);
-            auto *line = reinterpret_cast<quint32 *>(d.image.scanLine(y));
+            auto *line = reinterpret_cast<quint32 *>(rowAt(y));
             for (int x = 0; x < width; ++x)
                 line[x] = cmykToRgb(row + 4 * x, d.info.saw_Adobe_marker);
         } else {
+            // Stretched rows come one at a time, into the stretch's few rows.
             JSAMPROW rows[16];
-            const int count = std::min(16, height - y);
+            count = d.stretch ? 1 : std::min(16, height - y);
             for (int i = 0; i < count; ++i)
-                rows[i] = d.image.scanLine(y + i);
-            jpeg_read_scanlines(&d.info, rows, JDIMENSION(count));
+                rows[i] = rowAt(y + i);
+            count = int(jpeg_read_scanlines(&d.info, rows, JDIMENSION(count)));
+        }
+        if (d.stretch) {
+            for (int i = 0; i < count; ++i)
+                d.stretch->rowDone(y + i);
         }
         if (d.errors.truncated) {
             std::snprintf(d.errors.message, sizeof d.errors.message, "the file ends before the picture does");
@@ -175,6 +400,8 @@ bool decode(Decoder &d, const Source &source, QSize minSize, Pass pass)
         }
     }
     jpeg_finish_decompress(&d.info);
+    if (d.stretch)
+        d.image = d.stretch->take();
     return true;
 }
 
@@ -207,11 +434,15 @@ CheckedPicture readPictureFile(const QString &path)
     return result;
 }
 
-PictureLoad decodeFrom(const Source &source, const QString &path, QSize minSize, Pass pass, bool largePages)
+// stretchTo: the size wanted, which a larger picture is stretched to as it is
+// decoded; empty to keep the decoded size.
+PictureLoad decodeFrom(const Source &source, const QString &path, QSize minSize, Pass pass, bool largePages,
+                       QSize stretchTo = QSize())
 {
     PictureLoad result;
     Decoder d;
     d.largePages = largePages;
+    d.stretchTo = stretchTo;
     std::memset(&d.info, 0, sizeof d.info);
     d.info.err = jpeg_std_error(&d.errors.base);
     d.errors.base.error_exit = errorExit;
@@ -229,6 +460,8 @@ PictureLoad decodeFrom(const Source &source, const QString &path, QSize minSize,
     return result;
 }
 
+// A picture smaller than the screen (or far larger) is stretched here; a
+// larger one was stretched as it was decoded.
 PictureLoad stretchToScreen(PictureLoad load, QSize screen)
 {
     if (!load.ok() || load.image.size() == screen)
@@ -242,9 +475,7 @@ PictureLoad stretchToScreen(PictureLoad load, QSize screen)
     return load;
 }
 
-} // namespace
-
-PictureLoad decodeJpeg(const QString &path, QSize minSize)
+PictureLoad decodeFile(const QString &path, QSize minSize, QSize stretchTo)
 {
     // Streamed from the file: a copy of it in memory would be more fresh pages.
     const QString error = notAFile(path);
@@ -253,16 +484,23 @@ PictureLoad decodeJpeg(const QString &path, QSize minSize)
     std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file)
         return {QImage(), QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
-    PictureLoad load = decodeFrom(Source{nullptr, file}, path, minSize, Pass::Picture, true);
+    PictureLoad load = decodeFrom(Source{nullptr, file}, path, minSize, Pass::Picture, true, stretchTo);
     std::fclose(file);
     return load;
+}
+
+} // namespace
+
+PictureLoad decodeJpeg(const QString &path, QSize minSize)
+{
+    return decodeFile(path, minSize, QSize());
 }
 
 PictureLoad loadPictureForScreen(const QString &path, QSize screen)
 {
     if (screen.isEmpty())
         return {QImage(), QStringLiteral("%1: no screen to fit the picture to").arg(path)};
-    return stretchToScreen(decodeJpeg(path, screen), screen);
+    return stretchToScreen(decodeFile(path, screen, screen), screen);
 }
 
 CheckedPicture checkPictureForScreen(const QString &path, QSize screen)
@@ -282,8 +520,8 @@ PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize
 {
     if (!file.ok())
         return {QImage(), file.error};
-    PictureLoad load = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Picture, false);
-    file.bytes = QByteArray();   // not kept through the stretching, when memory use peaks
+    PictureLoad load = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Picture, false, screen);
+    file.bytes = QByteArray();   // not kept through any later stretching, when memory use peaks
     return stretchToScreen(std::move(load), screen);
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace saver;
 using saver::test::JpegColors;
 
@@ -41,6 +44,42 @@ protected:
 
     QTemporaryDir folder;
 };
+
+// A picture with detail at every scale: gradients across it, fine stripes and
+// a checker of its own size, so that a stretch that weighs the wrong source
+// pixels shows.
+QImage detailedPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int stripes = (x / 3 + y / 2) % 2 ? 200 : 30;
+            const int checker = ((x / 37) + (y / 29)) % 2 ? 220 : 40;
+            line[x] = qRgb(x * 255 / size.width(), stripes, (checker + y * 255 / size.height()) / 2);
+        }
+    }
+    return picture;
+}
+
+// How far a stretch may stray from Qt's smooth scaling: both average the
+// source area under each pixel, with different roundings. A source pixel
+// weighed wrongly, or one column off, strays by tens of levels on the stripes.
+constexpr int StretchTolerance = 4;
+
+// The largest difference of any channel of any pixel.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
 
 bool isRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
@@ -118,7 +157,10 @@ TEST_F(JpegPictureTest, TheCheckFailsExactlyWhereTheLoadFails)
 }
 
 // libjpeg decodes at the smallest eighth that still covers the screen, and
-// the load stretches that to the screen exactly.
+// the load stretches that to the screen exactly, smoothly: each pixel within a
+// few levels of Qt's smooth scaling of the decoded picture (a picture larger
+// than the screen is stretched by area averaging as it is decoded, which
+// rounds differently).
 TEST_F(JpegPictureTest, DecodesAtTheSmallestCoveringScaleThenFitsTheScreen)
 {
     const struct { const char *name; QSize picture; QSize screen; QSize decoded; JpegColors colors; } rows[] = {
@@ -141,7 +183,9 @@ TEST_F(JpegPictureTest, DecodesAtTheSmallestCoveringScaleThenFitsTheScreen)
         ASSERT_TRUE(load.ok());
         EXPECT_EQ(load.image.size(), row.screen);
         EXPECT_EQ(load.image.format(), QImage::Format_RGB32);
-        EXPECT_EQ(load.image, decoded.image.scaled(row.screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        EXPECT_LE(largestDifference(load.image, decoded.image.scaled(row.screen, Qt::IgnoreAspectRatio,
+                                                                     Qt::SmoothTransformation)),
+                  StretchTolerance);
         const QRgb left = load.image.pixel(row.screen.width() / 8, row.screen.height() / 2);
         const QRgb right = load.image.pixel(row.screen.width() * 7 / 8, row.screen.height() / 2);
         if (row.colors == JpegColors::Gray) {
@@ -152,5 +196,32 @@ TEST_F(JpegPictureTest, DecodesAtTheSmallestCoveringScaleThenFitsTheScreen)
             EXPECT_TRUE(isBlue(right)) << std::hex << right;
         }
         EXPECT_EQ(qAlpha(left), 255);
+    }
+}
+
+// The stretch of a detailed picture, downward by less than two and by more,
+// in each direction alone and in both, against Qt's smooth scaling.
+TEST_F(JpegPictureTest, AStretchedPictureIsQtsSmoothScalingWithinRounding)
+{
+    const struct { QSize picture; QSize screen; } rows[] = {
+        {{2000, 1500}, {1920, 1080}},
+        {{1280, 1024}, {1280, 800}},
+        {{1366, 768}, {1024, 768}},
+        {{997, 601}, {500, 300}},
+        {{1600, 1200}, {1024, 768}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.picture.width()) + " to " + std::to_string(row.screen.width()));
+        const QString file = path(QStringLiteral("detailed.jpg"));
+        ASSERT_TRUE(test::writeJpeg(file, detailedPicture(row.picture)));
+        const PictureLoad decoded = decodeJpeg(file, row.screen);
+        const PictureLoad load = loadPictureForScreen(file, row.screen);
+        ASSERT_TRUE(decoded.ok() && load.ok());
+        ASSERT_EQ(load.image.size(), row.screen);
+        const QImage reference = decoded.image.scaled(row.screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(largestDifference(load.image, reference), StretchTolerance);
+        // From the file read whole, as the first picture is, the same pixels.
+        const CheckedPicture checked = checkPictureForScreen(file, row.screen);
+        EXPECT_EQ(decodeCheckedPicture(checked, file, row.screen).image, load.image);
     }
 }
