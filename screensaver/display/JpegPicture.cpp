@@ -126,7 +126,8 @@ public:
         , m_mixed(size_t(sourceWidth) + 1)
     {
 #ifdef __SSE2__
-        m_pairWeights = pairWeights(m_columns);
+        m_twoTaps = std::all_of(m_columns.begin(), m_columns.end(), [](const Taps &t) { return t.count <= 2; });
+        m_pairWeights = pairWeights(m_columns, m_twoTaps);
 #endif
         int most = 1;
         for (const Taps &row : m_rows)
@@ -240,6 +241,27 @@ private:
         const int width = int(m_columns.size());
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
+        if (m_twoTaps) {
+            // Two target pixels at a time. Each one's two source pixels are
+            // interleaved by channel, so that one multiply-add of 16-bit lanes
+            // gives its four weighed sums.
+            const __m128i round = _mm_set1_epi32(0x80);
+            const auto weighed = [&](int x) {
+                const __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + m_columns[size_t(x)].first));
+                const __m128i byChannel = _mm_unpacklo_epi8(pixels, _mm_srli_si128(pixels, 4));
+                const __m128i sums = _mm_madd_epi16(_mm_unpacklo_epi8(byChannel, zero),
+                                                    _mm_load_si128(reinterpret_cast<const __m128i *>(&m_pairWeights[size_t(x)])));
+                return _mm_srli_epi32(_mm_add_epi32(sums, round), 8);
+            };
+            int x = 0;
+            for (; x + 2 <= width; x += 2) {
+                const __m128i two = _mm_packs_epi32(weighed(x), weighed(x + 1));
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(two, zero));
+            }
+            if (x < width)
+                out[x] = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(weighed(x), zero), zero)));
+            return;
+        }
         const __m128i half = _mm_set_epi16(0, 0, 0, 0, 0x80, 0x80, 0x80, 0x80);
         const PairWeights *weights = m_pairWeights.data();
         for (int x = 0; x < width; ++x) {
@@ -275,14 +297,19 @@ private:
         short lanes[8];
     };
 
-    static std::vector<PairWeights> pairWeights(const std::vector<Taps> &columns)
+    // twoTaps: every column has at most two, and its pair is laid out
+    // channel by channel (first, second, first, second …).
+    static std::vector<PairWeights> pairWeights(const std::vector<Taps> &columns, bool twoTaps)
     {
         std::vector<PairWeights> result;
         for (const Taps &taps : columns) {
             for (int k = 0; k < taps.count; k += 2) {
                 const short first = short(taps.weights[size_t(k)]);
                 const short second = k + 1 < taps.count ? short(taps.weights[size_t(k + 1)]) : short(0);
-                result.push_back({{first, first, first, first, second, second, second, second}});
+                if (twoTaps)
+                    result.push_back({{first, second, first, second, first, second, first, second}});
+                else
+                    result.push_back({{first, first, first, first, second, second, second, second}});
             }
         }
         return result;
@@ -297,6 +324,7 @@ private:
     std::vector<quint32> m_mixed;  // the target row's source rows mixed, at the source's width, and one spare
 #ifdef __SSE2__
     std::vector<PairWeights> m_pairWeights;
+    bool m_twoTaps = false;
 #endif
     int m_nextRow = 0;
 };
