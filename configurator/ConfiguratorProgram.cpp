@@ -5,6 +5,7 @@
 #include "platform/SingleInstance.h"
 #include "store/folders/DataFolders.h"
 #include "store/vocabulary/SqliteStore.h"
+#include "widgets/firstpaint/AfterFirstPaint.h"
 #include "widgets/programicon/ProgramIcon.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@ int ConfiguratorStartup(int &argc, char **argv)
     } storeRelease;
 
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(widgets::programIcon(QStringLiteral("lexamore-configurator")));
     QApplication::setApplicationName(QStringLiteral("Configurator"));
     QApplication::setDesktopFileName(QStringLiteral("lexamore-configurator"));
 
@@ -39,6 +39,11 @@ int ConfiguratorStartup(int &argc, char **argv)
     // Centred on the desktop, also where no window manager places it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
+    // Reading the icon loads Qt's picture plugins, which the first frame
+    // does not need.
+    widgets::afterFirstPaint(&window, [] {
+        QApplication::setWindowIcon(widgets::programIcon(QStringLiteral("lexamore-configurator")));
+    });
     window.show();
     return application.exec();
 }

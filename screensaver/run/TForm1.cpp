@@ -2,6 +2,7 @@
 
 #include "screensaver/startup/RandomPick.h"
 #include "screensaver/run/SaverSpeech.h"
+#include "widgets/firstpaint/AfterFirstPaint.h"
 #include "widgets/programicon/ProgramIcon.h"
 
 #include <QApplication>
@@ -62,7 +63,9 @@ TForm1::TForm1(const SaverContext &context)
     })
 {
     setWindowTitle(QStringLiteral("Lexamore Tutor Screen Saver"));
-    setWindowIcon(widgets::programIcon(QStringLiteral("lexamore-screensaver")));
+    // Reading the icon loads Qt's picture plugins, which the first frame
+    // does not need.
+    widgets::afterFirstPaint(this, [this] { setWindowIcon(widgets::programIcon(QStringLiteral("lexamore-screensaver"))); });
     // Every pixel comes from the composed frame.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
