@@ -129,16 +129,21 @@ ResultTable PanelDatabase::query(const QByteArray &sql)
 
 int PanelDatabase::execute(const QByteArray &sql)
 {
+    return execute(sql, platform::LockWait());
+}
+
+int PanelDatabase::execute(const QByteArray &sql, const platform::LockWait &wait)
+{
     SQLite::Database &database = db();
     ++m_executed;
-    // The wait is the library's own time bound, set for this statement only.
-    database.setBusyTimeout(store::WriteLockWaitMs);
+    // For this statement only: every other one fails at once.
+    sqlite3_busy_handler(database.getHandle(), &store::lockWaitBusyHandler, const_cast<platform::LockWait *>(&wait));
     try {
         const int changed = database.exec(sql.constData());
-        database.setBusyTimeout(0);
+        sqlite3_busy_handler(database.getHandle(), nullptr, nullptr);
         return changed;
     } catch (const std::exception &e) {
-        database.setBusyTimeout(0);
+        sqlite3_busy_handler(database.getHandle(), nullptr, nullptr);
         throw databaseError(e);
     }
 }

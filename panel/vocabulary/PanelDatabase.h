@@ -12,6 +12,10 @@ namespace SQLite {
 class Database;
 }
 
+namespace platform {
+class LockWait;
+}
+
 // The panel's access to a vocabulary file: open an existing file, run a query
 // into a table held in memory, run a statement that changes rows. Every failure
 // raises DatabaseError; its text is for debugging and never shown.
@@ -89,8 +93,9 @@ public:
     // wait for another program's lock: it fails at once (busy()).
     ResultTable query(const QByteArray &sql);
     // The number of rows changed. Waits for another program's lock for the
-    // store's write wait, then fails.
+    // store's write wait (or until the wait given is over), then fails.
     int execute(const QByteArray &sql);
+    int execute(const QByteArray &sql, const platform::LockWait &wait);
 
     // Statements run by execute() on this object, for tests and benchmarks.
     int executedStatements() const { return m_executed; }

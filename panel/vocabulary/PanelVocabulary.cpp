@@ -1,5 +1,6 @@
 #include "panel/vocabulary/PanelVocabulary.h"
 
+#include "platform/LockWait.h"
 #include "store/vocabulary/VocabularyFile.h"
 
 namespace panel {
@@ -28,6 +29,7 @@ PanelVocabulary::PanelVocabulary(RandomSource &random)
 bool PanelVocabulary::open(const QString &path)
 {
     m_path = path;
+    m_pending.switchTo(path);
     m_failed = false;
     m_counted = false;
     m_stale = false;
@@ -66,11 +68,16 @@ bool PanelVocabulary::hasActiveRows() const
 
 void PanelVocabulary::count()
 {
-    ResultTable table = m_db.query("SELECT COUNT(*) AS n FROM (" + QByteArray(ActiveRowsQuery) + ")");
+    ResultTable table = m_db.query("SELECT COUNT(*) AS n FROM (" + activeRowsQuery() + ")");
     table.selectRow(0);
     m_count = table.fieldValue(QStringLiteral("n"), "0").toInt();
     m_counted = true;
     m_stale = false;
+}
+
+QByteArray PanelVocabulary::activeRowsQuery() const
+{
+    return ActiveRowsQuery + m_pending.current().exclusion();
 }
 
 void PanelVocabulary::showTexts(const char *word, const char *translation)
@@ -84,6 +91,9 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
     NextResult result;
     if (m_failed)
         return result;
+    // The pairs the count leaves out change when kept marks land.
+    if (!m_pending.isEmpty() && m_pending.write(platform::LockWait(PendingVocabularies::ShortTry)))
+        m_stale = true;
     try {
         int recounts = 0;
         for (;;) {
@@ -96,7 +106,7 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
                 return result;
             }
             const quint32 index = m_random.bounded(quint32(m_count));
-            ResultTable row = m_db.query(QByteArray(ActiveRowsQuery) + " LIMIT 1 OFFSET " + QByteArray::number(index));
+            ResultTable row = m_db.query(activeRowsQuery() + " LIMIT 1 OFFSET " + QByteArray::number(index));
             if (row.rowCount() == 0) {
                 // Changed since it was counted.
                 if (++recounts > MaxRecounts)
@@ -124,6 +134,10 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
         }
     } catch (const DatabaseError &) {
         result.outcome = NextResult::Error;
+        if (m_shownPair && m_pending.current().holdsMark(m_text1, m_text2)) {
+            showTexts("", "");
+            m_shownPair = false;
+        }
     }
     return result;
 }
@@ -133,10 +147,16 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
     if (!hasActiveRows())
         return LearnResult::Ignored;
     try {
-        if (m_db.execute(store::LearnedMarkStatement(m_text1, m_text2)) == 0)
+        const platform::LockWait wait(m_pending.current().isEmpty() ? platform::lockWaitBound()
+                                                                    : PendingVocabularies::ShortTry);
+        if (m_db.execute(store::LearnedMarkStatement(m_text1, m_text2), wait) == 0)
             return LearnResult::Error;
-    } catch (const DatabaseError &) {
-        return LearnResult::Error;
+    } catch (const DatabaseError &error) {
+        if (!error.busy())
+            return LearnResult::Error;
+        m_pending.current().keepMark(m_text1, m_text2);
+        m_stale = true;
+        return LearnResult::Kept;
     }
     try {
         count();
@@ -147,16 +167,30 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
     return LearnResult::Done;
 }
 
-bool PanelVocabulary::writeShowCount()
+bool PanelVocabulary::writeShowCount(const platform::LockWait &wait)
 {
     if (m_failed)
         return true;
+    // Behind kept marks, whose rows it counts; with them at the next chance.
+    store::PendingWrites &kept = m_pending.current();
+    if (!kept.isEmpty()) {
+        kept.keepShowCount();
+        return false;
+    }
     try {
-        m_db.execute(store::ShowCountStatement());
-    } catch (const DatabaseError &) {
+        m_db.execute(store::ShowCountStatement(), wait);
+    } catch (const DatabaseError &error) {
+        if (error.busy())
+            kept.keepShowCount();
         return false;
     }
     return true;
+}
+
+void PanelVocabulary::writeKept(const platform::LockWait &wait)
+{
+    if (m_pending.write(wait))
+        m_stale = true;
 }
 
 } // namespace panel

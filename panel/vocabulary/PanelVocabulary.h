@@ -1,7 +1,9 @@
 #pragma once
 
 #include "panel/vocabulary/PanelDatabase.h"
+#include "panel/vocabulary/PendingVocabularies.h"
 #include "panel/vocabulary/RandomSource.h"
+#include "platform/LockWait.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,23 +49,35 @@ public:
         enum Outcome { Shown, NoActiveWords, Error } outcome = Error;
         bool removedEmptyPairs = false;   // the word timer starts its period anew
     };
-    // Chooses the next pair uniformly among the active rows, in the order the
-    // query gives them: one row read by its place. Pairs with an empty (or
-    // NULL) side are all marked learned in one statement and the rows counted
-    // again, until a complete pair is chosen or none is left. On an error
-    // (another program holding the file, for one) the pair on show stays.
+    // Tries the writes kept from before first, briefly. Then chooses the next
+    // pair uniformly among the active rows but the pairs whose marks are kept,
+    // in the order the query gives them: one row read by its place. Pairs
+    // with an empty (or NULL) side are all marked learned in one statement and
+    // the rows counted again, until a complete pair is chosen or none is left.
+    // On an error (another program holding the file, for one) the pair on
+    // show stays, unless its mark is kept: then nothing is on show and the
+    // panel waits for the file.
     NextResult showNextWord();
 
-    enum class LearnResult { Done, Ignored, Error };
+    enum class LearnResult { Done, Kept, Ignored, Error };
     // Marks the pair on show learned; the caller then shows the next word.
-    // Ignored without a vocabulary or rows. A mark the file did not take
-    // (locked past the wait, or no row changed) is an error: the pair stays
-    // on show and active.
+    // Ignored without a vocabulary or rows. A mark another program's lock
+    // kept out past the wait (a short try while other writes are kept) is
+    // kept, to be written at the next chances, and its pair is not chosen
+    // again. A mark the file refused otherwise (read-only, or no row
+    // changed) is an error: the pair stays on show and active.
     LearnResult learned();
 
     // Writes the file's count of active rows into showcount, unless no
-    // vocabulary is open; false when the statement failed (the value stays).
-    bool writeShowCount();
+    // vocabulary is open; false when it did not land now. A count that meets
+    // another program's lock, or that must follow kept marks, is kept.
+    bool writeShowCount(const platform::LockWait &wait = platform::LockWait());
+
+    // The kept writes of every vocabulary of the run, within the one wait.
+    bool hasKeptWrites() const { return !m_pending.isEmpty(); }
+    void writeKept(const platform::LockWait &wait);
+    // One line per file whose writes are still kept.
+    QStringList keptWrites() const { return m_pending.describe(); }
 
     // The texts on show (a pair, or one of the fixed pairs above), each side
     // as read up to its first NUL.
@@ -77,10 +91,13 @@ public:
 
 private:
     void count();
+    // The active rows the choice takes from.
+    QByteArray activeRowsQuery() const;
     void showTexts(const char *word, const char *translation);
 
     RandomSource &m_random;
     PanelDatabase m_db;
+    PendingVocabularies m_pending;
     bool m_failed = true;
     bool m_counted = false;   // m_count holds a count of the file's active rows
     bool m_stale = false;     // the file changed since: count again before choosing

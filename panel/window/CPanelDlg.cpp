@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WinColor.h"
 #include "store/settings/ConfigIni.h"
+#include "store/settings/WriteFailure.h"
 #include "widgets/firstpaint/AfterFirstPaint.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
+
+#include <cstdio>
 
 namespace {
 
@@ -53,6 +56,15 @@ CPanelDlg::CPanelDlg(Environment environment)
     connect(&m_wordTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
     m_fileRetryTimer.setSingleShot(true);
     connect(&m_fileRetryTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
+    // Also while the word timer stands (hidden, no active words): a short
+    // try of the writes another program's lock kept out.
+    m_keptWritesTimer.setInterval(FileRetryMs);
+    connect(&m_keptWritesTimer, &QTimer::timeout, this, [this] {
+        const platform::LockWait wait(panel::PendingVocabularies::ShortTry);
+        m_vocabulary.writeKept(wait);
+        m_keptSettings.writeKept(wait);
+        keepTryingKeptWrites();
+    });
     connect(&m_menu, &panel::PanelMenu::command, this, &CPanelDlg::OnCommand);
     widgets::afterFirstPaint(this, [this] { afterFirstPaint(); });
 }
@@ -163,6 +175,16 @@ void CPanelDlg::showNextWordNow()
 {
     ShowNextWord();
     update();
+}
+
+void CPanelDlg::keepTryingKeptWrites()
+{
+    if (m_vocabulary.hasKeptWrites() || !m_keptSettings.isEmpty()) {
+        if (!m_keptWritesTimer.isActive())
+            m_keptWritesTimer.start();
+    } else {
+        m_keptWritesTimer.stop();
+    }
 }
 
 void CPanelDlg::startWordTimer()
@@ -296,8 +318,11 @@ void CPanelDlg::OnLearned()
 {
     // A mark the file did not take keeps the pair on show: moving on would
     // claim it learned.
-    if (m_vocabulary.learned() != panel::PanelVocabulary::LearnResult::Done)
+    // A kept mark moves on as well: its pair is not shown again.
+    const panel::PanelVocabulary::LearnResult result = m_vocabulary.learned();
+    if (result != panel::PanelVocabulary::LearnResult::Done && result != panel::PanelVocabulary::LearnResult::Kept)
         return;
+    keepTryingKeptWrites();
     showNextWordNow();
     startWordTimer();
 }
@@ -354,8 +379,9 @@ void CPanelDlg::OnColor(bool text)
     if (!chosen)
         return;
     (text ? m_crText : m_crBk) = *chosen;
-    panel::writePanelColor(m_configIni, text ? panel::bpanel::TextColor : panel::bpanel::BkColor,
+    panel::writePanelColor(m_keptSettings, m_configIni, text ? panel::bpanel::TextColor : panel::bpanel::BkColor,
                            platform::winFromColor(*chosen));
+    keepTryingKeptWrites();
     applyColors();
     RenderWords();
     update();
@@ -378,6 +404,7 @@ void CPanelDlg::OnSelectVocabulary(int index)
     m_wordTimer.stop();
     m_fileRetryTimer.stop();
     m_vocabulary.writeShowCount();
+    keepTryingKeptWrites();
     const QString path = panel::vocabularyPathFor(m_env.dataFolder, m_entries.value(index));
     m_openVocabulary = -1;
     if (!m_vocabulary.open(path)) {
@@ -401,34 +428,49 @@ void CPanelDlg::OnAbout()
     about.exec();
 }
 
-void CPanelDlg::SaveSettings()
+void CPanelDlg::SaveSettings(const platform::LockWait &wait)
 {
     panel::WindowPlacement placement;
     placement.normalRect = isMaximized() ? normalGeometry() : geometry();
     if (!placement.normalRect.isValid())
         placement.normalRect = geometry();
     placement.maximized = isMaximized();
-    panel::savePanelSettings(m_configIni, m_nInterval, placement);
-    m_vocabulary.writeShowCount();
+    panel::savePanelSettings(m_keptSettings, m_configIni, m_nInterval, placement, wait);
+    m_vocabulary.writeShowCount(wait);
+    keepTryingKeptWrites();
 }
 
 void CPanelDlg::OnDestroy()
 {
     m_wordTimer.stop();
     m_fileRetryTimer.stop();
+    m_keptWritesTimer.stop();
     m_speech.ReleaseSpeech();
-    SaveSettings();
+    // Every write of the end within one wait, the kept ones among them.
+    const platform::LockWait wait;
+    SaveSettings(wait);
+    m_vocabulary.writeKept(wait);
+    m_keptWritesTimer.stop();
+    m_unwritten = m_vocabulary.keptWrites();
+    for (const QString &file : m_keptSettings.writeKept(wait))
+        m_unwritten.append(store::lostSettingsItem(file, m_keptSettings.keptKeys(file)));
     m_vocabulary.close();
     if (m_tray)
         m_tray->hide();
 }
 
-void CPanelDlg::OnAppExit()
+void CPanelDlg::OnAppExit(ExitBy by)
 {
     if (m_finished)
         return;
     m_finished = true;
     OnDestroy();
     hide();
+    if (!m_unwritten.isEmpty()) {
+        if (by == ExitBy::Menu)
+            platform::showMessage(store::lostWritesMessage(m_unwritten), ProgramTitle, platform::MessageIcon::Warning);
+        else
+            std::fprintf(stderr, "%s\n", qUtf8Printable(store::lostWritesLine(ProgramTitle, m_unwritten)));
+    }
     Q_EMIT finished();
 }

@@ -2,6 +2,7 @@
 
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "platform/LockWait.h"
 
 #include <QHash>
 
@@ -146,7 +147,7 @@ bool TLiteDB::RunQuery(const QByteArray &sql)
     {
         const std::lock_guard guard(BaseInfo->Lock);
         if (!m_transactionWait)
-            m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
+            startWait();
         // The handler replaces the timeout in the library, so only the handler acts.
         Sqlite.sqlite_busy_timeout(handle, 2);
         Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
@@ -222,13 +223,19 @@ int TLiteDB::LiteDbBusyRetry(void *object, int tries)
         self.m_waitLeftAtStart = self.m_waitLeft;
     }
     self.m_waitLeft = self.m_waitLeftAtStart - (now - self.m_waitStarted);
-    if (self.m_waitLeft <= std::chrono::steady_clock::duration::zero())
+    if (self.m_waitLeft <= std::chrono::steady_clock::duration::zero() || platform::quitRequests() != self.m_quitsAtStart)
         return 0;
     if (self.SleepOnBusy)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     else
         std::this_thread::yield();
     return 1;
+}
+
+void TLiteDB::startWait()
+{
+    m_waitLeft = platform::lockWaitBound();
+    m_quitsAtStart = platform::quitRequests();
 }
 
 void TLiteDB::Lock()
@@ -248,7 +255,7 @@ bool TLiteDB::BeginTransaction()
     if (!BaseInfo)
         return false;
     Lock();
-    m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
+    startWait();
     m_transactionWait = true;
     const bool begun = RunQuery("BEGIN IMMEDIATE");
     // Without a transaction each statement waits on its own again.

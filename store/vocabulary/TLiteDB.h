@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,7 +43,7 @@ public:
 // a statement on a file another program holds locked waits, retrying every
 // millisecond, for the store's write wait (WriteLockWaitMs): a transaction's
 // statements share one allowance, so that a whole save never waits longer in
-// all; result rows are cached and their bytes capped. It opens with the
+// all, and a quit request ends it; result rows are cached and their bytes capped. It opens with the
 // create flag: the builder's writer is the one place where vocabulary files
 // come into being. A name that exists but is no regular file is not opened.
 //
@@ -105,6 +106,7 @@ public:
 private:
     static int LiteDbFetchRow(void *object, int columnCount, char **values, char **names);
     static int LiteDbBusyRetry(void *object, int tries);
+    void startWait();
 
     // The time left to wait for another program's lock, for the running
     // statement, or for the whole transaction while one is open; each wait
@@ -113,6 +115,7 @@ private:
     std::chrono::steady_clock::time_point m_waitStarted;
     std::chrono::steady_clock::duration m_waitLeftAtStart{};
     bool m_transactionWait = false;
+    std::uint32_t m_quitsAtStart = 0;   // a quit request after this ends the wait
 };
 
 // Closes and frees every shared database (store shutdown).

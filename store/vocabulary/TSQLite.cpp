@@ -71,16 +71,27 @@ bool TSQLite::RunQueryBytes(const QByteArray &sql, QByteArrayList *target)
     return run(sql, nullptr, target);
 }
 
-bool TSQLite::RunWrite(const QByteArray &sql, int waitMs)
+bool TSQLite::RunWrite(const QByteArray &sql)
+{
+    return RunWrite(sql, platform::LockWait());
+}
+
+bool TSQLite::RunWrite(const QByteArray &sql, const platform::LockWait &wait)
 {
     // Set for this statement only: every other statement fails at once.
-    const bool waits = IsOpen && Sqlite.sqlite_busy_timeout;
+    const bool waits = IsOpen && Sqlite.sqlite_busy_handler;
     if (waits)
-        Sqlite.sqlite_busy_timeout(Handle, waitMs);
+        Sqlite.sqlite_busy_handler(Handle, &lockWaitBusyHandler, const_cast<platform::LockWait *>(&wait));
     const bool failed = run(sql, nullptr, nullptr);
     if (waits)
-        Sqlite.sqlite_busy_timeout(Handle, 0);
+        Sqlite.sqlite_busy_handler(Handle, nullptr, nullptr);
     return failed;
+}
+
+bool TSQLite::Busy() const
+{
+    const int primary = LastError & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 bool TSQLite::run(const QByteArray &sql, QStringList *target, QByteArrayList *byteTarget)

@@ -50,8 +50,12 @@ public:
     // not be whole UTF-8 on their own (description pieces).
     bool RunQueryBytes(const QByteArray &sql, QByteArrayList *target);
     // A statement that writes: the same, but another program's lock on the
-    // file is waited for, up to waitMs, with the library's own time bound.
-    bool RunWrite(const QByteArray &sql, int waitMs = WriteLockWaitMs);
+    // file is waited for, until the wait is over (the store's write wait by
+    // default).
+    bool RunWrite(const QByteArray &sql);
+    bool RunWrite(const QByteArray &sql, const platform::LockWait &wait);
+    // The last statement failed because another program held the file.
+    bool Busy() const;
 
     // The text of a result code: the library's for a failure, NoErrorText for 0.
     // Also where the missing library is reported (then the text is empty).

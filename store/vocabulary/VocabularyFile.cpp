@@ -10,7 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace store {
 
@@ -233,6 +235,17 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
     return QString::fromUtf8(SqlLiteralToText(*value));
 }
 
+int lockWaitBusyHandler(void *lockWait, int)
+{
+    const auto &wait = *static_cast<const platform::LockWait *>(lockWait);
+    const std::chrono::milliseconds left = wait.left();
+    if (left <= std::chrono::milliseconds(0))
+        return 0;
+    // Short sleeps, so that a quit request is seen soon.
+    std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(2)));
+    return 1;
+}
+
 VocabularyPathKind vocabularyPathKind(const QString &path)
 {
     // stat() follows links and never opens the file, so it cannot block.
@@ -242,14 +255,19 @@ VocabularyPathKind vocabularyPathKind(const QString &path)
     return S_ISREG(status.st_mode) ? VocabularyPathKind::RegularFile : VocabularyPathKind::Other;
 }
 
-QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2)
+QByteArray ShownPairCondition(const QByteArray &shownText1, const QByteArray &shownText2)
 {
     // Compared as bytes in a blob literal, which carries any byte; the cast
     // keeps a text and a blob of the same bytes equal.
     const auto side = [](const char *shown, const QByteArray &text) -> QByteArray {
         return "CAST(" + QByteArray(shown) + " AS BLOB)=X'" + text.toHex() + "'";
     };
-    return "UPDATE Data SET Active=0 WHERE " + side(ShownText1, shownText1) + " AND " + side(ShownText2, shownText2);
+    return side(ShownText1, shownText1) + " AND " + side(ShownText2, shownText2);
+}
+
+QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2)
+{
+    return "UPDATE Data SET Active=0 WHERE " + ShownPairCondition(shownText1, shownText2);
 }
 
 QByteArray EmptySidesLearnedStatement()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LockWait.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
@@ -113,9 +115,14 @@ QString readVocabularyDescription(TSQLite &db);
 std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name);
 
 // How long a statement that writes waits for another program's lock on the
-// file before it fails; every program's writes follow it. Reads never wait:
-// a read at start must not hold back the first window.
-inline constexpr int WriteLockWaitMs = 5000;
+// file before it fails; every program's writes follow it (tests shorten it
+// with platform::setLockWaitBound). Reads never wait: a read at start must not
+// hold back the first window.
+inline constexpr int WriteLockWaitMs = int(platform::DefaultLockWait.count());
+
+// The library's busy handler for a write's wait; its argument is the
+// platform::LockWait, which ends it at its deadline or at a quit request.
+int lockWaitBusyHandler(void *lockWait, int tries);
 
 // What a vocabulary path names. Only a regular file (a link to one counts) is
 // opened as a vocabulary: the library opens a FIFO or a device by its name
@@ -135,6 +142,8 @@ inline constexpr char ShownText2[] = "printf('%s',Text2)";
 // text and a zero-length blob) and marks every row that shows them; a mark
 // that changes no row did not land.
 QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2);
+// The condition of that statement: the rows that show the pair.
+QByteArray ShownPairCondition(const QByteArray &shownText1, const QByteArray &shownText2);
 // Every active row with an empty side, in one statement.
 QByteArray EmptySidesLearnedStatement();
 // The file's own count of active rows into showcount, counted when the

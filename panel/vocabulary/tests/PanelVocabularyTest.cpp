@@ -176,11 +176,12 @@ protected:
     {
         path = file(QStringLiteral("locked.lxdb"));
         writeVocabulary(path, {{"one", "eins"}, {"two", "zwei"}});
+        platform::setLockWaitBound(Wait);
     }
 
-    void hold(int milliseconds)
+    void hold(int milliseconds, const char *lock = "exclusive")
     {
-        holder.start(QStringLiteral(LOCK_HOLDER), {path, QStringLiteral("exclusive"), QString::number(milliseconds)});
+        holder.start(QStringLiteral(LOCK_HOLDER), {path, QString::fromLatin1(lock), QString::number(milliseconds)});
         ASSERT_TRUE(holder.waitForReadyRead(10000));
         ASSERT_EQ(holder.readLine().trimmed(), "locked");
     }
@@ -191,7 +192,13 @@ protected:
         holder.waitForFinished(5000);
     }
 
-    void TearDown() override { release(); }
+    void TearDown() override
+    {
+        release();
+        platform::setLockWaitBound(platform::DefaultLockWait);
+    }
+
+    static constexpr std::chrono::milliseconds Wait{400};
 
     QString path;
     QProcess holder;
@@ -217,26 +224,87 @@ TEST_F(PanelLockTest, AStartUnderALockShowsNothingAtOnceAndThePairOnceTheFileIsF
     EXPECT_EQ(vocabulary.word(), QLatin1String("one"));
 }
 
-TEST_F(PanelLockTest, AMarkOrCountTheFileDoesNotTakeWithinTheWaitLeavesEverythingAsItWas)
+// A mark or a count another program's lock keeps out past the wait is kept:
+// its pair is not chosen again, and both land at the next chance once the
+// file is free.
+TEST_F(PanelLockTest, AMarkAndTheCountALockKeepsOutAreKeptUntilTheyLand)
 {
+    struct Case
+    {
+        const char *lock;
+        const char *shownMeanwhile;   // nothing can be read under an exclusive lock
+    };
+    for (const Case &c : {Case{"shared", "two"}, Case{"reserved", "two"}, Case{"exclusive", ""}}) {
+        SCOPED_TRACE(c.lock);
+        QFile::remove(path);
+        writeVocabulary(path, {{"one", "eins"}, {"two", "zwei"}});
+        PanelVocabulary vocabulary(random);
+        ASSERT_TRUE(vocabulary.open(path));
+        random.push(0);
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        ASSERT_EQ(vocabulary.word(), QLatin1String("one"));
+        hold(30000, c.lock);
+
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Kept);
+        EXPECT_GE(timer.elapsed(), Wait.count() - 50);
+        EXPECT_LT(timer.elapsed(), Wait.count() + 2000);
+        EXPECT_FALSE(vocabulary.writeShowCount());   // it follows the mark
+        for (quint32 pick : {0u, 1u}) {
+            random.push(pick);
+            vocabulary.showNextWord();
+            EXPECT_EQ(vocabulary.word(), QLatin1String(c.shownMeanwhile));
+        }
+        EXPECT_TRUE(vocabulary.hasKeptWrites());
+
+        release();
+        EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        EXPECT_EQ(vocabulary.word(), QLatin1String("two"));
+        EXPECT_FALSE(vocabulary.hasKeptWrites());
+        EXPECT_EQ(countActive(path), 1);
+        EXPECT_EQ(showCount(path), "1");
+    }
+}
+
+TEST_F(PanelLockTest, KeptWritesFollowASwitchAndAreSaidWhenTheLockNeverEnds)
+{
+    const QString other = file(QStringLiteral("other.lxdb"));
+    writeVocabulary(other, {{"x", "y"}, {"z", "w"}});
     ASSERT_TRUE(vocabulary.open(path));
+    random.push(0);
     ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
-    hold(30000);
+    hold(30000, "shared");   // a table viewer left open
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Kept);
+    ASSERT_EQ(vocabulary.word(), QLatin1String("one"));
+    vocabulary.showNextWord();
+    ASSERT_EQ(vocabulary.word(), QLatin1String("two"));
+
+    // While a mark is kept, the next one tries only briefly.
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Error);
-    EXPECT_FALSE(vocabulary.writeShowCount());
-    EXPECT_LT(timer.elapsed(), 2 * store::WriteLockWaitMs + 2000);
-    EXPECT_GE(timer.elapsed(), 2 * store::WriteLockWaitMs - 200);
-    EXPECT_EQ(vocabulary.word(), QLatin1String("one"));
-    EXPECT_EQ(vocabulary.activeCount(), 2);
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Kept);
+    EXPECT_LT(timer.elapsed(), Wait.count() - 100);
+    EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::NoActiveWords);
+    EXPECT_FALSE(vocabulary.hasActiveRows());
 
-    release();
-    EXPECT_EQ(countActive(path), 2);
-    EXPECT_EQ(showCount(path), "0");
-    // The same mark lands once the file is free.
+    // The switch leaves them kept; the other file is written as usual.
+    EXPECT_FALSE(vocabulary.writeShowCount());
+    ASSERT_TRUE(vocabulary.open(other));
+    random.push(1);
+    ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
     EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
-    EXPECT_EQ(countActive(path), 1);
+    EXPECT_EQ(countActive(other), 1);
+
+    vocabulary.writeKept(platform::LockWait(Wait));
+    EXPECT_EQ(vocabulary.keptWrites(),
+              QStringList{path + QStringLiteral(": 2 learned marks and the count of active words (another program "
+                                                "holds the file)")});
+    release();
+    vocabulary.showNextWord();
+    EXPECT_FALSE(vocabulary.hasKeptWrites());
+    EXPECT_EQ(countActive(path), 0);
+    EXPECT_EQ(showCount(path), "0");
 }
 
 TEST_F(PanelVocabularyTest, AMarkThatChangesNoRowIsAnError)
