@@ -158,10 +158,13 @@ void CPanelDlg::ShowNextWord()
 {
     const panel::PanelVocabulary::NextResult result = m_vocabulary.showNextWord();
     if (result.outcome == panel::PanelVocabulary::NextResult::Error) {
-        // Another program held the file before any pair was read: soon again,
-        // rather than after a whole word interval.
-        if (m_vocabulary.waitingForFile())
+        // Another program held the file before any pair was read, or the pair
+        // on show was learned and its mark kept: nothing on show, and soon
+        // again, rather than after a whole word interval.
+        if (m_vocabulary.waitingForFile()) {
+            RenderWords();
             m_fileRetryTimer.start(FileRetryMs);
+        }
         return;
     }
     if (result.outcome == panel::PanelVocabulary::NextResult::NoActiveWords)
