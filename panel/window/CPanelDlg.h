@@ -98,6 +98,7 @@ private:
     void OnLearned();
     void OnHideInTray();
     void OnTrayActivated(int reason);
+    void restoreFromTray();
     void OnFullWindow();
     void OnColor(bool text);
     void OnAutoRun();
@@ -133,5 +134,6 @@ private:
     QTimer m_keptWritesTimer;
     platform::KeptIniChanges m_keptSettings;
     QStringList m_unwritten;
+    QTimer m_trayWatch;   // while hidden: whether the notification area is still there
     panel::FramelessGrip m_grip;
 };
