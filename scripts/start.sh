@@ -27,7 +27,7 @@ if ! command -v xdpyinfo >/dev/null; then
     exit 1
 fi
 if ! timeout -k 2 "$display_answer_seconds" xdpyinfo >/dev/null 2>&1; then
-    echo "The display cannot be reached (DISPLAY=$DISPLAY does not answer within $display_answer_seconds seconds):" \
+    echo "The display cannot be reached (DISPLAY=$DISPLAY gives no answer within $display_answer_seconds seconds):" \
          "cannot start Lexamore Tutor." >&2
     exit 1
 fi

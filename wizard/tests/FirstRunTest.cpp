@@ -126,7 +126,7 @@ TEST(FirstRun, ANewUserMeetsTheWizardOnceADisplayAnswersAndLaterRunsStartThePane
         {"an X display without a server", QStringLiteral(":987"), QString(), install, env.configHome(),
          "The display cannot be reached"},
         {"an X display that never answers", hungX.name(), QString(), install, env.configHome(),
-         "does not answer within 5 seconds"},
+         "gives no answer within 5 seconds"},
         {"a Wayland display without its socket", QString(), QStringLiteral("wayland-987"), install, env.configHome(),
          "No X display"},
         {"a stale Wayland socket", QString(), QStringLiteral("wayland-stale"), install, env.configHome(),
