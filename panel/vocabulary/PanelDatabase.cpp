@@ -70,7 +70,7 @@ PanelDatabase::~PanelDatabase() = default;
 
 void PanelDatabase::open(const QString &path)
 {
-    m_db.reset();
+    close();
     if (store::vocabularyPathKind(path) != store::VocabularyPathKind::RegularFile)
         throw DatabaseError("not a regular file");
     try {
@@ -82,6 +82,8 @@ void PanelDatabase::open(const QString &path)
 
 void PanelDatabase::close()
 {
+    m_rowQuery.reset();
+    m_rowQuerySql.clear();
     m_db.reset();
 }
 
@@ -125,6 +127,59 @@ ResultTable PanelDatabase::query(const QByteArray &sql)
     }
     table.m_hasResult = true;
     return table;
+}
+
+std::vector<qint64> PanelDatabase::queryIntegers(const QByteArray &sql)
+{
+    std::vector<qint64> values;
+    try {
+        SQLite::Statement statement(db(), sql.constData());
+        while (statement.executeStep())
+            values.push_back(statement.getColumn(0).getInt64());
+        // Growing doubles the room; the list stays for the whole run.
+        values.shrink_to_fit();
+    } catch (const DatabaseError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw databaseError(e);
+    }
+    return values;
+}
+
+bool PanelDatabase::queryRow(const QByteArray &sql, qint64 parameter, std::vector<QByteArray> &values)
+{
+    try {
+        if (!m_rowQuery || m_rowQuerySql != sql) {
+            m_rowQuery.reset();
+            m_rowQuery = std::make_unique<SQLite::Statement>(db(), sql.constData());
+            m_rowQuerySql = sql;
+        }
+        SQLite::Statement &statement = *m_rowQuery;
+        // A statement left on its row would keep the file's read lock, and
+        // with it every other program's writes, until the next tick.
+        struct Reset
+        {
+            SQLite::Statement &statement;
+            ~Reset() { statement.tryReset(); }
+        } reset{statement};
+        statement.bind(1, int64_t(parameter));
+        if (!statement.executeStep())
+            return false;
+        const int columns = statement.getColumnCount();
+        values.resize(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            const SQLite::Column column = statement.getColumn(c);
+            if (column.isNull())
+                values[size_t(c)] = QByteArray();
+            else
+                values[size_t(c)] = QByteArray(static_cast<const char *>(column.getBlob()), column.getBytes());
+        }
+        return true;
+    } catch (const DatabaseError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw databaseError(e);
+    }
 }
 
 int PanelDatabase::execute(const QByteArray &sql)

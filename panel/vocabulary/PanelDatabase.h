@@ -10,6 +10,7 @@
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 // The panel's access to a vocabulary file: open an existing file, run a query
@@ -88,6 +89,13 @@ public:
     // Throws when nothing is open or the statement fails. A query does not
     // wait for another program's lock: it fails at once (busy()).
     ResultTable query(const QByteArray &sql);
+    // The first column of every row as an integer (rowids, say). Does not wait.
+    std::vector<qint64> queryIntegers(const QByteArray &sql);
+    // One row of a query with one integer parameter, kept prepared from its
+    // first run until the file is closed: each column's stored bytes (NULL as
+    // a null array) into values; false when the query gives no row. Does not
+    // wait, and holds no lock once it returns.
+    bool queryRow(const QByteArray &sql, qint64 parameter, std::vector<QByteArray> &values);
     // The number of rows changed. Waits for another program's lock for the
     // store's write wait, then fails.
     int execute(const QByteArray &sql);
@@ -99,6 +107,9 @@ private:
     SQLite::Database &db();
 
     std::unique_ptr<SQLite::Database> m_db;
+    // Kept prepared for queryRow(); made for m_db, dropped before it.
+    std::unique_ptr<SQLite::Statement> m_rowQuery;
+    QByteArray m_rowQuerySql;
     int m_executed = 0;
 };
 
