@@ -7,8 +7,6 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <limits>
 
 namespace panel {
 
@@ -26,43 +24,6 @@ bool DatabaseError::busy() const
 {
     const int primary = m_resultCode & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-int ResultTable::rowCount() const
-{
-    if (!m_hasResult)
-        throw DatabaseError("the table holds no result");
-    return m_rows;
-}
-
-void ResultTable::selectRow(int row)
-{
-    if (row < 0 || row >= rowCount())
-        throw DatabaseError("row index out of range");
-    m_selected = row;
-}
-
-int ResultTable::columnIndex(const QString &column) const
-{
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i] == column)
-            return int(i);
-    }
-    throw DatabaseError("no such column");
-}
-
-QByteArray ResultTable::fieldValue(const QString &column, const QByteArray &defaultValue) const
-{
-    if (!m_hasResult || m_rows == 0)
-        throw DatabaseError("no row selected");
-    const int index = columnIndex(column);
-    const Cell &cell = m_cells[size_t(m_selected) * m_columns.size() + size_t(index)];
-    if (cell.size < 0)
-        return defaultValue;
-    QByteArray value(cell.size, Qt::Uninitialized);
-    const auto begin = m_bytes.begin() + qsizetype(cell.offset);
-    std::copy(begin, begin + cell.size, value.data());
-    return value;
 }
 
 PanelDatabase::PanelDatabase() = default;
@@ -92,41 +53,6 @@ SQLite::Database &PanelDatabase::db()
     if (!m_db)
         throw DatabaseError("no vocabulary is open");
     return *m_db;
-}
-
-ResultTable PanelDatabase::query(const QByteArray &sql)
-{
-    ResultTable table;
-    try {
-        SQLite::Statement statement(db(), sql.constData());
-        const int columns = statement.getColumnCount();
-        for (int c = 0; c < columns; ++c)
-            table.m_columns.push_back(QString::fromUtf8(statement.getColumnName(c)));
-        while (statement.executeStep()) {
-            for (int c = 0; c < columns; ++c) {
-                const SQLite::Column column = statement.getColumn(c);
-                ResultTable::Cell cell;
-                if (!column.isNull()) {
-                    // Blob access gives the stored bytes of any type.
-                    const char *data = static_cast<const char *>(column.getBlob());
-                    const int size = column.getBytes();
-                    if (qint64(table.m_bytes.size()) + size > std::numeric_limits<qint32>::max())
-                        throw DatabaseError("result too large");
-                    cell.offset = quint32(table.m_bytes.size());
-                    cell.size = size;
-                    table.m_bytes.insert(table.m_bytes.end(), data, data + size);
-                }
-                table.m_cells.push_back(cell);
-            }
-            ++table.m_rows;
-        }
-    } catch (const DatabaseError &) {
-        throw;
-    } catch (const std::exception &e) {
-        throw databaseError(e);
-    }
-    table.m_hasResult = true;
-    return table;
 }
 
 std::vector<qint64> PanelDatabase::queryIntegers(const QByteArray &sql)

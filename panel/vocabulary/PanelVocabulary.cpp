@@ -32,6 +32,7 @@ bool PanelVocabulary::open(const QString &path)
     m_counted = false;
     m_stale = false;
     m_shownPair = false;
+    m_rowids = {};
     m_text1.clear();
     m_text2.clear();
     try {
@@ -55,6 +56,7 @@ bool PanelVocabulary::open(const QString &path)
 void PanelVocabulary::close()
 {
     m_db.close();
+    m_rowids = {};
     m_counted = false;
     m_failed = true;
 }
