@@ -145,11 +145,7 @@ bool TLiteDB::RunQuery(const QByteArray &sql)
     sqlite3 *handle = BaseInfo->Handle;
     {
         const std::lock_guard guard(BaseInfo->Lock);
-        if (!m_transactionWait)
-            m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
-        // The handler replaces the timeout in the library, so only the handler acts.
-        Sqlite.sqlite_busy_timeout(handle, 2);
-        Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
+        prepareWait(handle);
         ResultBytes = 0;
         if (!sql.isEmpty()) {
             char *message = nullptr;
@@ -171,6 +167,15 @@ bool TLiteDB::RunQuery(const QByteArray &sql)
         }
     }
     return succeeded;
+}
+
+void TLiteDB::prepareWait(sqlite3 *handle)
+{
+    if (!m_transactionWait)
+        m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
+    // The handler replaces the timeout in the library, so only the handler acts.
+    Sqlite.sqlite_busy_timeout(handle, 2);
+    Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
 }
 
 int TLiteDB::LiteDbFetchRow(void *object, int columnCount, char **values, char **names)
@@ -274,6 +279,46 @@ bool TLiteDB::RollbackTransaction()
     m_transactionWait = false;
     Unlock();
     return succeeded;
+}
+
+TLiteStatement::TLiteStatement(TLiteDB &db, const char *sql)
+    : m_db(db)
+{
+    if (!SqliteLoaded || !db.BaseInfo || !db.BaseInfo->Handle)
+        return;
+    const std::lock_guard guard(db.BaseInfo->Lock);
+    if (Sqlite.sqlite_prepare(db.BaseInfo->Handle, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+        Sqlite.sqlite_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}
+
+TLiteStatement::~TLiteStatement()
+{
+    if (m_statement)
+        Sqlite.sqlite_finalize(m_statement);
+}
+
+bool TLiteStatement::bindText(int index, QByteArrayView text)
+{
+    if (!m_statement)
+        return false;
+    // The library binds NULL for a null pointer, and an empty view may have one.
+    const char *bytes = text.isEmpty() ? "" : text.data();
+    return Sqlite.sqlite_bind_text(m_statement, index, bytes, int(text.size()), SQLITE_STATIC) == SQLITE_OK;
+}
+
+bool TLiteStatement::run()
+{
+    if (!m_statement || !m_db.BaseInfo || !m_db.BaseInfo->Handle)
+        return false;
+    const std::lock_guard guard(m_db.BaseInfo->Lock);
+    m_db.prepareWait(m_db.BaseInfo->Handle);
+    const int stepped = Sqlite.sqlite_step(m_statement);
+    // The reset answers the step's error again; the step's own code counts.
+    Sqlite.sqlite_reset(m_statement);
+    m_db.LastResult = stepped == SQLITE_DONE || stepped == SQLITE_ROW ? SQLITE_OK : stepped;
+    return m_db.LastResult == SQLITE_OK;
 }
 
 } // namespace store

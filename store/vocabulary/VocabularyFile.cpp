@@ -90,6 +90,16 @@ QByteArray DescriptionPieceStatement(int n, const QByteArray &piece)
     return "INSERT INTO Desc Values('Desc_" + QByteArray::number(n) + "'," + PlainSqlLiteral(piece) + ")";
 }
 
+QByteArray DataRowStatement(QByteArrayView text1, QByteArrayView text2, bool active)
+{
+    QByteArray sql("INSERT INTO Data Values(");
+    AppendTextToSqlLiteral(sql, text1);
+    sql.append(',');
+    AppendTextToSqlLiteral(sql, text2);
+    sql.append(active ? ",'1')" : ",'0')");
+    return sql;
+}
+
 QByteArray DescriptionValueQuery(const QByteArray &name)
 {
     return "SELECT Value FROM Desc WHERE Name=" + PlainSqlLiteral(name);
@@ -156,23 +166,24 @@ VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyPai
     db.RunQuery("DROP TABLE Data");
     if (!db.RunQuery(vocabulary::CreateDataTable))
         return fail(Step::DataTable, vocabulary::CreateDataTable);
-    // One statement buffer for all rows.
+    // The rows go in through one prepared statement with bound values, each
+    // value the text its literal would have stored.
     qsizetype activeCount = 0;
-    QByteArray sql;
     const qsizetype count = pairs.pairCount();
+    TLiteStatement insert(db, vocabulary::InsertDataRow);
+    QByteArray buffer1;
+    QByteArray buffer2;
     for (qsizetype i = 0; i < count; ++i) {
         QByteArrayView text1;
         QByteArrayView text2;
         bool active = false;
         pairs.pairAt(i, text1, text2, active);
-        sql.truncate(0);
-        sql.append("INSERT INTO Data Values(");
-        AppendTextToSqlLiteral(sql, text1);
-        sql.append(',');
-        AppendTextToSqlLiteral(sql, text2);
-        sql.append(active ? ",'1')" : ",'0')");
-        if (!db.RunQuery(sql))
-            return fail(Step::DataRow, sql);
+        // A NUL cannot stand in a file's text: every reader would cut it there.
+        const bool holdsNul = text1.contains('\0') || text2.contains('\0');
+        if (holdsNul || !insert.bindText(1, StoredLiteralText(text1, buffer1))
+            || !insert.bindText(2, StoredLiteralText(text2, buffer2))
+            || !insert.bindText(3, active ? "1" : "0") || !insert.run())
+            return fail(Step::DataRow, DataRowStatement(text1, text2, active));
         if (active)
             ++activeCount;
     }

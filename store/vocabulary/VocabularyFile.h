@@ -18,6 +18,7 @@ class TSQLite;
 namespace vocabulary {
 inline constexpr char CreateDataTable[] = "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer)";
 inline constexpr char CreateDescTable[] = "CREATE TABLE Desc (Name Text, Value Text)";
+inline constexpr char InsertDataRow[] = "INSERT INTO Data Values(?,?,?)";
 inline constexpr int DescriptionPieceBytes = 500;
 inline constexpr int MaxDescriptionPieces = 50;
 } // namespace vocabulary
@@ -98,6 +99,10 @@ QByteArrayList DescriptionPieces(const QString &description);
 // The statement that writes piece n (from 1). The piece is written as a plain
 // literal, so that it comes back byte for byte wherever the cuts fall.
 QByteArray DescriptionPieceStatement(int n, const QByteArray &piece);
+
+// A pair's row as a statement of literals, the form a failed row is reported
+// in; the writer binds the same values instead.
+QByteArray DataRowStatement(QByteArrayView text1, QByteArrayView text2, bool active);
 
 // "SELECT Value FROM Desc WHERE Name='<name>'" for one of the fixed names.
 QByteArray DescriptionValueQuery(const QByteArray &name);
