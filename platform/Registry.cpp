@@ -2,6 +2,7 @@
 
 #include "platform/DesktopEntry.h"
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemInfo.h"
 
 #include <QDir>
@@ -57,10 +58,10 @@ QString sectionFor(const QString &keyPath)
 
 std::optional<QString> readAutostart()
 {
-    QFile file(autostartFile());
-    if (!file.open(QIODevice::ReadOnly))
+    const WholeFile file = readRegularFile(autostartFile());
+    if (!file.ok())
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QStringList lines = QString::fromUtf8(file.bytes).split(u'\n');
     for (QString line : lines) {
         line = line.trimmed();
         if (line.startsWith(QLatin1String("Exec=")))
@@ -75,7 +76,7 @@ bool writeAutostart(const QString &value)
     if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))
         program = program.mid(1, program.size() - 2);
     const QString file = autostartFile();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()) || pathKind(file) == PathKind::Other)
         return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
