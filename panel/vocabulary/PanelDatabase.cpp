@@ -2,6 +2,7 @@
 
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "platform/RegularFile.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -32,7 +33,7 @@ PanelDatabase::~PanelDatabase() = default;
 void PanelDatabase::open(const QString &path)
 {
     close();
-    if (store::vocabularyPathKind(path) != store::VocabularyPathKind::RegularFile)
+    if (platform::pathKind(path) != platform::PathKind::RegularFile)
         throw DatabaseError("not a regular file");
     try {
         m_db = std::make_unique<SQLite::Database>(store::SqliteFileName(path).toStdString(), SQLite::OPEN_READWRITE);

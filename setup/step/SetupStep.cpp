@@ -4,6 +4,7 @@
 
 #include "platform/DirectoryListing.h"
 #include "platform/Registry.h"
+#include "platform/RegularFile.h"
 #include "store/settings/ActiveVocabularyList.h"
 #include "store/settings/ConfigIni.h"
 #include "store/folders/DataFolders.h"
@@ -41,13 +42,25 @@ bool isPresent(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// Copied without ever replacing a file; the copy must be writable, since the
-// saver and the panel mark learned words in place.
+// Copied without ever replacing a file (the copy is made new, so nothing in
+// its place is opened); the copy must be writable, since the saver and the
+// panel mark learned words in place. Samples are small: read whole.
 bool copyNew(const QString &from, const QString &to)
 {
-    if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !QFile::copy(from, to))
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
         return false;
-    return QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
+    const platform::WholeFile sample = platform::readRegularFile(from);
+    if (!sample.ok())
+        return false;
+    QFile copy(to);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (copy.write(sample.bytes) != sample.bytes.size() || !copy.flush()) {
+        copy.remove();
+        return false;
+    }
+    copy.close();
+    return QFile::setPermissions(to, QFile::permissions(from) | QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // The mode mkdir gives a new folder, so that the data folder looks as if it

@@ -2,6 +2,7 @@
 
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "platform/RegularFile.h"
 
 #include <QHash>
 
@@ -49,7 +50,7 @@ std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &fileNa
 bool openInto(TBaseInfo &info, const QString &fileName)
 {
     const QByteArray name = SqliteFileName(fileName);
-    if (vocabularyPathKind(fileName) == VocabularyPathKind::Other)
+    if (platform::pathKind(fileName) == platform::PathKind::Other)
         return false;
     sqlite3 *handle = nullptr;
     const int result = Sqlite.sqlite_open(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,

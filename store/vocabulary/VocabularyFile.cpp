@@ -8,10 +8,6 @@
 
 #include <QStringEncoder>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 namespace store {
 
 namespace {
@@ -242,15 +238,6 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
     if (!value)
         return std::nullopt;
     return QString::fromUtf8(SqlLiteralToText(*value));
-}
-
-VocabularyPathKind vocabularyPathKind(const QString &path)
-{
-    // stat() follows links and never opens the file, so it cannot block.
-    struct stat status;
-    if (::stat(SqliteFileName(path).constData(), &status) != 0)
-        return errno == ENOENT ? VocabularyPathKind::Missing : VocabularyPathKind::Other;
-    return S_ISREG(status.st_mode) ? VocabularyPathKind::RegularFile : VocabularyPathKind::Other;
 }
 
 QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2)

@@ -122,12 +122,6 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
 // a read at start must not hold back the first window.
 inline constexpr int WriteLockWaitMs = 5000;
 
-// What a vocabulary path names. Only a regular file (a link to one counts) is
-// opened as a vocabulary: the library opens a FIFO or a device by its name
-// and would block in the kernel reading it.
-enum class VocabularyPathKind { Missing, RegularFile, Other };
-VocabularyPathKind vocabularyPathKind(const QString &path);
-
 // A side as every program reads and shows it: the stored bytes of any storage
 // type (an integer or real as its text) up to the first NUL, NULL as empty.
 // The statements below compare sides in this form, so that they find every
