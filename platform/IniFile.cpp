@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/LockWait.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -331,10 +332,10 @@ private:
     bool m_timedOut = false;
 };
 
+// A name that is no regular file reads as a missing file.
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readRegularFile(path).bytes;
 }
 
 } // namespace
@@ -523,6 +524,9 @@ IniWriteResult IniFile::write(const IniChanges &changes, const LockWait &wait)
     // Checked by hand because root may write a read-only file, and a settings
     // file the user made read-only must stay as it is.
     if (isReadOnlyFile(m_path))
+        return notWritten;
+    // A FIFO or a folder in the file's place is the user's: not replaced.
+    if (pathKind(m_path) == PathKind::Other)
         return notWritten;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())

@@ -2,6 +2,7 @@
 
 #include "builder/document/VocabularyReader.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "store/folders/DataFolders.h"
 
 #include <QFileInfo>
@@ -190,6 +191,14 @@ std::optional<QString> VocabularyEditor::chooseSavePath()
     std::optional<QString> path = askSavePath(saveDialogFolder());
     if (!path || path->isEmpty())
         return std::nullopt;
+    // Anything but a file in its place is refused before the question, as a
+    // save to it could only fail.
+    const QString notAFile = platform::notRegularReason(*path);
+    if (!notAFile.isEmpty()) {
+        platform::showMessage(QStringLiteral("Cannot save the vocabulary to \"%1\". %2").arg(*path, notAFile),
+                              QStringLiteral("Error"), platform::MessageIcon::Error);
+        return std::nullopt;
+    }
     const QFileInfo chosen(*path);
     // Saving onto the file being edited is what Save does; any other file
     // that exists would be lost without a word.

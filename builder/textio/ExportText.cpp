@@ -1,5 +1,7 @@
 #include "builder/textio/ExportText.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -33,10 +35,10 @@ QByteArray exportBytes(const GridRows &rows)
 bool writeExport(const QString &path, const GridRows &rows, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = file.errorString();
+    // Emptied only once it is known to be a regular file: a FIFO or a device
+    // in its place is refused at once instead of waited on.
+    if (!platform::openRegularFile(file, QIODevice::WriteOnly | QIODevice::Truncate, error))
         return false;
-    }
     const QByteArray bytes = exportBytes(rows);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();

@@ -15,7 +15,8 @@ inline constexpr char ExportSeparator[] = " === ";
 QByteArray exportBytes(const GridRows &rows);
 
 // Creates (or truncates) the file and writes the export; on failure the
-// system's message is in *error (a partly written file stays).
+// system's message is in *error (a partly written file stays). Anything but a
+// regular file in its place is refused.
 bool writeExport(const QString &path, const GridRows &rows, QString *error);
 
 } // namespace builder

@@ -2,6 +2,7 @@
 
 #include "builder/document/VocabularyReader.h"
 #include "builder/textio/ExportText.h"
+#include "builder/textio/ImportFile.h"
 #include "builder/textio/ImportText.h"
 #include "builder/window/FileDialogs.h"
 #include "builder/window/GridView.h"
@@ -10,13 +11,13 @@
 #include "builder/window/TfImport.h"
 #include "platform/Launch.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "store/settings/LinksIni.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -457,14 +458,13 @@ void TForm1::Importfromtxt1Click()
     const std::optional<QString> path = askOpenFile(this, m_editor.vocabularyFolder(), TextFilters, QStringLiteral("txt"));
     if (!path)
         return;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::showMessage(QStringLiteral("Cannot open file \"%1\". %2").arg(*path, file.errorString()),
-                              QStringLiteral("Error"), platform::MessageIcon::Error);
+    QString message;
+    const std::optional<QString> text = readImportFile(*path, &message);
+    if (!text) {
+        platform::showMessage(message, QStringLiteral("Error"), platform::MessageIcon::Error);
     } else {
         TfImport dialog(this);
-        dialog.setText(decodeImportText(file.readAll()));
-        file.close();
+        dialog.setText(*text);
         if (dialog.exec() == QDialog::Accepted && !dialog.pairs().empty()) {
             m_grid.replaceRows(importedRows(dialog.pairs()));
         }
@@ -477,7 +477,8 @@ void TForm1::Exporttotxt1Click()
 {
     gVoc->endEditing();
     const std::optional<QString> path = askSaveFile(this, m_editor.saveDialogFolder(), TextFilters, QStringLiteral("txt"));
-    if (!path || (QFileInfo::exists(*path) && !confirmReplacing(*path)))
+    // Only a file is worth the question: anything else in its place is refused by the write.
+    if (!path || (platform::pathKind(*path) == platform::PathKind::RegularFile && !confirmReplacing(*path)))
         return;
     QString error;
     if (!writeExport(*path, m_grid.rows(), &error)) {

@@ -3,6 +3,7 @@
 #include "panel/window/PanelSettings.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/UnusualFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -283,6 +284,28 @@ TEST_F(PanelX11Test, UnderAnotherProgramsLockTheWindowComesAtOnceAndEveryWaitIsB
     release();
     EXPECT_EQ(countActive(file), 2);
     EXPECT_EQ(showCount(file), "0");
+}
+
+// config.ini a FIFO, a socket, a folder, a device: it reads as missing, the
+// window comes with the defaults, and SIGTERM ends the program at once.
+TEST_F(PanelX11Test, ASettingsFileThatIsNoFileReadsAsMissingAndHoldsNothingBack)
+{
+    const QString config = dataFolder + QStringLiteral("config.ini");
+    for (const unusual::Case &row : unusual::Cases) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(config);
+        QDir().rmdir(config);
+        ASSERT_TRUE(unusual::make(config, row.kind));
+        start();
+        const QString title = x11test::exactName(QStringLiteral("LxBackgroundPanel"));
+        ASSERT_TRUE(waitFor([&] { return !x11test::visibleWindows(title).isEmpty(); }, 10000));
+        QElapsedTimer timer;
+        timer.start();
+        panel.terminate();
+        ASSERT_TRUE(panel.waitForFinished(5000 + 5000));
+        EXPECT_LT(timer.elapsed(), 5000 + 2000);
+        EXPECT_FALSE(QFileInfo(config).isFile());
+    }
 }
 
 TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)

@@ -14,8 +14,8 @@ QByteArray shownSide(const QByteArray &stored)
     return nul < 0 ? stored : stored.left(nul);
 }
 
-// Rows read by their place can vanish between the count and the read when
-// another program changes the file; after that many new counts the tick ends.
+// A chosen row can vanish when another program changes the file; after that
+// many new readings of the list the tick ends.
 constexpr int MaxRecounts = 3;
 
 } // namespace
@@ -34,6 +34,7 @@ bool PanelVocabulary::open(const QString &path)
     m_counted = false;
     m_stale = false;
     m_shownPair = false;
+    m_rowids = {};
     m_text1.clear();
     m_text2.clear();
     try {
@@ -57,20 +58,19 @@ bool PanelVocabulary::open(const QString &path)
 void PanelVocabulary::close()
 {
     m_db.close();
+    m_rowids = {};
     m_counted = false;
     m_failed = true;
 }
 
 bool PanelVocabulary::hasActiveRows() const
 {
-    return !m_failed && m_counted && m_count > 0;
+    return !m_failed && m_counted && !m_rowids.empty();
 }
 
 void PanelVocabulary::count()
 {
-    ResultTable table = m_db.query("SELECT COUNT(*) AS n FROM (" + activeRowsQuery() + ")");
-    table.selectRow(0);
-    m_count = table.fieldValue(QStringLiteral("n"), "0").toInt();
+    m_rowids = m_db.queryIntegers(activeRowsQuery());
     m_counted = true;
     m_stale = false;
 }
@@ -78,6 +78,14 @@ void PanelVocabulary::count()
 QByteArray PanelVocabulary::activeRowsQuery() const
 {
     return ActiveRowsQuery + m_pending.current().exclusion();
+}
+
+void PanelVocabulary::removeFromChoice(size_t index)
+{
+    // The order of the list means nothing to the choice, so the last rowid
+    // takes the place of the one that goes.
+    m_rowids[index] = m_rowids.back();
+    m_rowids.pop_back();
 }
 
 void PanelVocabulary::showTexts(const char *word, const char *translation)
@@ -99,29 +107,31 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
         for (;;) {
             if (!m_counted || m_stale)
                 count();
-            if (m_count == 0) {
+            if (m_rowids.empty()) {
                 showTexts(texts::NoActive1, texts::NoActive2);
                 m_shownPair = true;
                 result.outcome = NextResult::NoActiveWords;
                 return result;
             }
-            const quint32 index = m_random.bounded(quint32(m_count));
-            ResultTable row = m_db.query(activeRowsQuery() + " LIMIT 1 OFFSET " + QByteArray::number(index));
-            if (row.rowCount() == 0) {
-                // Changed since it was counted.
+            const size_t index = m_random.bounded(quint32(m_rowids.size()));
+            if (!m_db.queryRow(PairQuery, m_rowids[index], m_row)) {
+                // Deleted or learned by another program since the list was
+                // read; a save in the builder renumbers every row, so the
+                // whole list is read again rather than one rowid dropped.
                 if (++recounts > MaxRecounts)
                     return result;
                 m_stale = true;
                 continue;
             }
-            row.selectRow(0);
-            const QByteArray text1 = shownSide(row.fieldValue(QStringLiteral("Text1"), {}));
-            const QByteArray text2 = shownSide(row.fieldValue(QStringLiteral("Text2"), {}));
+            const QByteArray text1 = shownSide(m_row[0]);
+            const QByteArray text2 = shownSide(m_row[1]);
             if (!text1.isEmpty() && !text2.isEmpty()) {
                 m_text1 = text1;
                 m_text2 = text2;
                 m_word = QString::fromUtf8(text1);
                 m_translation = QString::fromUtf8(text2);
+                m_shownIndex = index;
+                m_shownRowid = m_rowids[index];
                 m_shownPair = true;
                 result.outcome = NextResult::Shown;
                 return result;
@@ -146,10 +156,12 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
 {
     if (!hasActiveRows())
         return LearnResult::Ignored;
+    int changed = 0;
     try {
         const platform::LockWait wait(m_pending.current().isEmpty() ? platform::lockWaitBound()
                                                                     : PendingVocabularies::ShortTry);
-        if (m_db.execute(store::LearnedMarkStatement(m_text1, m_text2), wait) == 0)
+        changed = m_db.execute(store::LearnedMarkStatement(m_text1, m_text2), wait);
+        if (changed == 0)
             return LearnResult::Error;
     } catch (const DatabaseError &error) {
         if (!error.busy())
@@ -158,10 +170,15 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
         m_stale = true;
         return LearnResult::Kept;
     }
+    if (changed == 1 && m_shownIndex < m_rowids.size() && m_rowids[m_shownIndex] == m_shownRowid) {
+        removeFromChoice(m_shownIndex);
+        return LearnResult::Done;
+    }
+    // The pair stood in more rows than the one on show.
     try {
         count();
     } catch (const DatabaseError &) {
-        // Counted again before the next pair is chosen.
+        // Read again before the next pair is chosen.
         m_stale = true;
     }
     return LearnResult::Done;

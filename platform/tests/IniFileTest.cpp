@@ -2,9 +2,11 @@
 #include "platform/LockWait.h"
 
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/UnusualFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -303,6 +305,28 @@ TEST_F(IniFileTest, MissingOrGarbageFileReadsAsDefaults)
         IniFile writer(path);
         EXPECT_TRUE(writer.writeString(QStringLiteral("main"), QStringLiteral("N"), QStringLiteral("1")));
         EXPECT_EQ(IniFile(path).readInteger(QStringLiteral("main"), QStringLiteral("N"), 7), 1);
+    }
+}
+
+// A FIFO, socket, folder or device in a settings file's place reads as a
+// missing file and is never written over, and neither waits.
+TEST_F(IniFileTest, ASettingsFileThatIsNoRegularFileReadsAsMissingAndIsNotWritten)
+{
+    for (const unusual::Case &row : unusual::Cases) {
+        SCOPED_TRACE(row.name);
+        const QString path = env.root() + QStringLiteral("/%1.ini").arg(int(row.kind));
+        ASSERT_TRUE(unusual::make(path, row.kind));
+        QElapsedTimer timer;
+        timer.start();
+        const IniFile ini(path);
+        EXPECT_EQ(ini.readString(QStringLiteral("main"), QStringLiteral("N"), QStringLiteral("d")), QStringLiteral("d"));
+        EXPECT_TRUE(ini.sections().isEmpty());
+        IniFile writer(path);
+        EXPECT_FALSE(writer.writeString(QStringLiteral("main"), QStringLiteral("N"), QStringLiteral("1")));
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_FALSE(QFileInfo(path).isFile()) << "replaced by the write";
+        EXPECT_EQ(IniFile(path).readString(QStringLiteral("main"), QStringLiteral("N"), QStringLiteral("d")),
+                  QStringLiteral("d"));
     }
 }
 

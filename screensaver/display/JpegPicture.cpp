@@ -1,7 +1,6 @@
 #include "screensaver/display/JpegPicture.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +12,9 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #ifndef JCS_EXTENSIONS
 #error "The libjpeg-turbo API is needed (libjpeg62-turbo-dev): it decodes straight into 32-bit pixels."
@@ -178,33 +179,17 @@ bool decode(Decoder &d, const Source &source, QSize minSize, Pass pass)
     return true;
 }
 
-// Why path cannot be a picture file before it is opened: missing or a folder.
-QString notAFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("%1: no such file").arg(path);
-    if (info.isDir())
-        return QStringLiteral("%1: is a folder").arg(path);
-    return QString();
-}
+// Far more than any picture for a screen holds, even a large photograph's.
+constexpr qint64 PictureSizeLimit = qint64(256) << 20;
 
-// Reads the file whole; a missing file, a folder or a read error gives an error.
+// Reads the file whole; anything but a regular file, a file past the bound or
+// a read error gives an error.
 CheckedPicture readPictureFile(const QString &path)
 {
-    CheckedPicture result;
-    result.error = notAFile(path);
-    if (!result.ok())
-        return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return result;
-    }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
-    return result;
+    platform::WholeFile file = platform::readRegularFile(path, PictureSizeLimit);
+    if (!file.ok())
+        return {QByteArray(), QStringLiteral("%1: %2").arg(path, file.error)};
+    return {std::move(file.bytes), QString()};
 }
 
 PictureLoad decodeFrom(const Source &source, const QString &path, QSize minSize, Pass pass, bool largePages)
@@ -247,12 +232,16 @@ PictureLoad stretchToScreen(PictureLoad load, QSize screen)
 PictureLoad decodeJpeg(const QString &path, QSize minSize)
 {
     // Streamed from the file: a copy of it in memory would be more fresh pages.
-    const QString error = notAFile(path);
-    if (!error.isEmpty())
-        return {QImage(), error};
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
-        return {QImage(), QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
+    QString error;
+    const int fd = platform::openRegularFile(path, O_RDONLY, &error);
+    if (fd < 0)
+        return {QImage(), QStringLiteral("%1: %2").arg(path, error)};
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (!file) {
+        error = qt_error_string(errno);
+        ::close(fd);
+        return {QImage(), QStringLiteral("%1: %2").arg(path, error)};
+    }
     PictureLoad load = decodeFrom(Source{nullptr, file}, path, minSize, Pass::Picture, true);
     std::fclose(file);
     return load;

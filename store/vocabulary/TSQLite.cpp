@@ -4,6 +4,7 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <sqlite3.h>
 
@@ -28,7 +29,7 @@ void assignAll(QByteArrayList &list, const char *const *items, int count)
 
 TSQLite::TSQLite(const QString &fileName, OpenMode mode)
 {
-    if (SqliteLoaded && vocabularyPathKind(fileName) != VocabularyPathKind::RegularFile) {
+    if (SqliteLoaded && platform::pathKind(fileName) != platform::PathKind::RegularFile) {
         ErrorMessage = "not a regular file";
     } else if (SqliteLoaded) {
         sqlite3 *handle = nullptr;

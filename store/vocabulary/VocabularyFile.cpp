@@ -8,10 +8,7 @@
 
 #include <QStringEncoder>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <thread>
 
 namespace store {
@@ -92,6 +89,16 @@ QByteArray DescriptionPieceStatement(int n, const QByteArray &piece)
     return "INSERT INTO Desc Values('Desc_" + QByteArray::number(n) + "'," + PlainSqlLiteral(piece) + ")";
 }
 
+QByteArray DataRowStatement(QByteArrayView text1, QByteArrayView text2, bool active)
+{
+    QByteArray sql("INSERT INTO Data Values(");
+    AppendTextToSqlLiteral(sql, text1);
+    sql.append(',');
+    AppendTextToSqlLiteral(sql, text2);
+    sql.append(active ? ",'1')" : ",'0')");
+    return sql;
+}
+
 QByteArray DescriptionValueQuery(const QByteArray &name)
 {
     return "SELECT Value FROM Desc WHERE Name=" + PlainSqlLiteral(name);
@@ -158,23 +165,24 @@ VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyPai
     db.RunQuery("DROP TABLE Data");
     if (!db.RunQuery(vocabulary::CreateDataTable))
         return fail(Step::DataTable, vocabulary::CreateDataTable);
-    // One statement buffer for all rows.
+    // The rows go in through one prepared statement with bound values, each
+    // value the text its literal would have stored.
     qsizetype activeCount = 0;
-    QByteArray sql;
     const qsizetype count = pairs.pairCount();
+    TLiteStatement insert(db, vocabulary::InsertDataRow);
+    QByteArray buffer1;
+    QByteArray buffer2;
     for (qsizetype i = 0; i < count; ++i) {
         QByteArrayView text1;
         QByteArrayView text2;
         bool active = false;
         pairs.pairAt(i, text1, text2, active);
-        sql.truncate(0);
-        sql.append("INSERT INTO Data Values(");
-        AppendTextToSqlLiteral(sql, text1);
-        sql.append(',');
-        AppendTextToSqlLiteral(sql, text2);
-        sql.append(active ? ",'1')" : ",'0')");
-        if (!db.RunQuery(sql))
-            return fail(Step::DataRow, sql);
+        // A NUL cannot stand in a file's text: every reader would cut it there.
+        const bool holdsNul = text1.contains('\0') || text2.contains('\0');
+        if (holdsNul || !insert.bindText(1, StoredLiteralText(text1, buffer1))
+            || !insert.bindText(2, StoredLiteralText(text2, buffer2))
+            || !insert.bindText(3, active ? "1" : "0") || !insert.run())
+            return fail(Step::DataRow, DataRowStatement(text1, text2, active));
         if (active)
             ++activeCount;
     }
@@ -244,15 +252,6 @@ int lockWaitBusyHandler(void *lockWait, int)
     // Short sleeps, so that a quit request is seen soon.
     std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(2)));
     return 1;
-}
-
-VocabularyPathKind vocabularyPathKind(const QString &path)
-{
-    // stat() follows links and never opens the file, so it cannot block.
-    struct stat status;
-    if (::stat(SqliteFileName(path).constData(), &status) != 0)
-        return errno == ENOENT ? VocabularyPathKind::Missing : VocabularyPathKind::Other;
-    return S_ISREG(status.st_mode) ? VocabularyPathKind::RegularFile : VocabularyPathKind::Other;
 }
 
 QByteArray ShownPairCondition(const QByteArray &shownText1, const QByteArray &shownText2)

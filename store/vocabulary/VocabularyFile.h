@@ -20,6 +20,7 @@ class TSQLite;
 namespace vocabulary {
 inline constexpr char CreateDataTable[] = "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer)";
 inline constexpr char CreateDescTable[] = "CREATE TABLE Desc (Name Text, Value Text)";
+inline constexpr char InsertDataRow[] = "INSERT INTO Data Values(?,?,?)";
 inline constexpr int DescriptionPieceBytes = 500;
 inline constexpr int MaxDescriptionPieces = 50;
 } // namespace vocabulary
@@ -101,6 +102,10 @@ QByteArrayList DescriptionPieces(const QString &description);
 // literal, so that it comes back byte for byte wherever the cuts fall.
 QByteArray DescriptionPieceStatement(int n, const QByteArray &piece);
 
+// A pair's row as a statement of literals, the form a failed row is reported
+// in; the writer binds the same values instead.
+QByteArray DataRowStatement(QByteArrayView text1, QByteArrayView text2, bool active);
+
 // "SELECT Value FROM Desc WHERE Name='<name>'" for one of the fixed names.
 QByteArray DescriptionValueQuery(const QByteArray &name);
 
@@ -123,12 +128,6 @@ inline constexpr int WriteLockWaitMs = int(platform::DefaultLockWait.count());
 // The library's busy handler for a write's wait; its argument is the
 // platform::LockWait, which ends it at its deadline or at a quit request.
 int lockWaitBusyHandler(void *lockWait, int tries);
-
-// What a vocabulary path names. Only a regular file (a link to one counts) is
-// opened as a vocabulary: the library opens a FIFO or a device by its name
-// and would block in the kernel reading it.
-enum class VocabularyPathKind { Missing, RegularFile, Other };
-VocabularyPathKind vocabularyPathKind(const QString &path);
 
 // A side as every program reads and shows it: the stored bytes of any storage
 // type (an integer or real as its text) up to the first NUL, NULL as empty.

@@ -69,6 +69,114 @@ TEST_F(PanelVocabularyTest, TheChoiceReachesEveryRowOfALargeVocabulary)
     }
 }
 
+TEST_F(PanelVocabularyTest, EachRandomValueChoosesAnotherActiveRowAlsoAfterAMark)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<Row> rows;
+        int markedPick;   // the pick whose pair is then marked learned; -1: none
+    } cases[] = {
+        {"one row", {{"a", "A"}}, -1},
+        {"learned rows between", {{"a", "A"}, {"b", "B", 0}, {"c", "C"}, {"d", "D", 0}, {"e", "E"}}, -1},
+        {"a mark in between", {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}}, 1},
+        {"a mark of the last row", {{"a", "A"}, {"b", "B"}, {"c", "C"}}, 2},
+        {"a mark of a pair that stands twice", {{"a", "A"}, {"b", "B"}, {"a", "A"}, {"c", "C", 0}, {"d", "D"}}, 0},
+        {"a mark of the only row", {{"a", "A"}, {"b", "B", 0}}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("uniform.lxdb"));
+        QFile::remove(path);
+        writeVocabulary(path, c.rows);
+        QStringList active;
+        for (const Row &row : c.rows) {
+            if (row.active)
+                active.append(QString::fromUtf8(*row.text1));
+        }
+        ASSERT_TRUE(vocabulary.open(path));
+
+        // One value of the source per tick, every value a row of its own, in
+        // the file's order: each active row has the same chance.
+        for (qsizetype v = 0; v < active.size(); ++v) {
+            random.push(quint32(v));
+            ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+            EXPECT_EQ(random.lastBound, quint32(active.size()));
+            EXPECT_EQ(vocabulary.word(), active.at(v));
+        }
+        if (c.markedPick < 0)
+            continue;
+
+        random.push(quint32(c.markedPick));
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        const QString marked = vocabulary.word();
+        ASSERT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+        active.removeAll(marked);
+        EXPECT_EQ(vocabulary.activeCount(), active.size());
+        EXPECT_EQ(countActive(path), active.size());
+        if (active.isEmpty()) {
+            EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::NoActiveWords);
+            continue;
+        }
+        QStringList shown;
+        for (qsizetype v = 0; v < active.size(); ++v) {
+            random.push(quint32(v));
+            ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+            EXPECT_EQ(random.lastBound, quint32(active.size()));
+            shown.append(vocabulary.word());
+        }
+        shown.sort();
+        active.sort();
+        EXPECT_EQ(shown, active);
+    }
+}
+
+TEST_F(PanelVocabularyTest, ARowAnotherProgramTookAwayIsNeverShownAndTheListIsReadAgain)
+{
+    const struct
+    {
+        const char *name;
+        const char *change;   // by another program, after the panel read its list
+        quint32 firstPick;    // a row the change took away
+        quint32 secondPick;   // in the list read again
+        const char *word;     // empty: no active words are left
+        int activeAfter;
+    } cases[] = {
+        {"rows deleted", "DELETE FROM Data WHERE Text1 IN ('a', 'b')", 0, 1, "d", 2},
+        {"rows marked learned", "UPDATE Data SET Active=0 WHERE Text1 IN ('a', 'b')", 0, 1, "d", 2},
+        {"saved again with fewer rows",
+         "DROP TABLE Data; CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
+         "INSERT INTO Data VALUES ('x', 'X', '1'), ('y', 'Y', '1')",
+         3, 1, "y", 2},
+        {"every row deleted", "DELETE FROM Data", 2, 0, "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("changed.lxdb"));
+        QFile::remove(path);
+        writeVocabulary(path, {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}});
+        ASSERT_TRUE(vocabulary.open(path));
+        ASSERT_EQ(vocabulary.activeCount(), 4);
+        {
+            PanelDatabase other;
+            other.open(path);
+            other.execute(c.change);
+        }
+        random.push(c.firstPick);
+        random.push(c.secondPick);
+        const auto result = vocabulary.showNextWord();
+        EXPECT_EQ(vocabulary.activeCount(), c.activeAfter);
+        if (*c.word == 0) {
+            EXPECT_EQ(result.outcome, PanelVocabulary::NextResult::NoActiveWords);
+            continue;
+        }
+        ASSERT_EQ(result.outcome, PanelVocabulary::NextResult::Shown);
+        EXPECT_EQ(vocabulary.word(), QLatin1String(c.word));
+        EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+        EXPECT_EQ(countActive(path), c.activeAfter - 1);
+    }
+}
+
 TEST_F(PanelVocabularyTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
 {
     std::vector<Row> rows;

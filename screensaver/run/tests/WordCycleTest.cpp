@@ -479,11 +479,12 @@ TEST_F(CycleFixture, APictureThatCannotBeLoadedIsSkipped)
     env.writeFile(QStringLiteral("pictures/d.jpg"), "not a picture at all");
     writeThemes("[main]\nShowPict=1\nChangePictAfter=1\nPathToPic=" + folder.toUtf8() + "\n");
 
-    // The damaged one, the folder and the text before the picture; then the entry kind.
-    draws = {0, 1, 3, 2, 0};
+    // The folder is no picture and not listed: the damaged one and the text
+    // before the picture; then the entry kind.
+    draws = {0, 2, 1, 0};
     WordCycle &c = start();
     ASSERT_TRUE(c.image().hasPicture());
-    EXPECT_EQ(c.pictures()->CurPicIndex(), 2);
+    EXPECT_EQ(c.pictures()->CurPicIndex(), 1);
     EXPECT_EQ(c.image().picture().size(), Screen);
     const QRgb left = c.image().picture().pixel(10, 384);
     EXPECT_TRUE(qRed(left) > 200 && qBlue(left) < 60) << "the red left half";
@@ -491,7 +492,7 @@ TEST_F(CycleFixture, APictureThatCannotBeLoadedIsSkipped)
     // At every change no other picture loads: the one on show stays.
     tickUntilOnShow();
     c.FormKeyDown(Qt::Key_F8);
-    EXPECT_EQ(c.pictures()->CurPicIndex(), 2);
+    EXPECT_EQ(c.pictures()->CurPicIndex(), 1);
     EXPECT_TRUE(c.image().hasPicture());
 }
 

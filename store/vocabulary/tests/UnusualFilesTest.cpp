@@ -4,6 +4,7 @@
 #include "store/vocabulary/TLiteDB.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,13 +96,13 @@ TEST_F(UnusualFilesTest, OnlyRegularFilesAreOpenedAndNothingElseIsWaitedFor)
     const QString link = path("link.lxdb");
     ASSERT_TRUE(QFile::link(file, link));
 
-    EXPECT_EQ(vocabularyPathKind(link), VocabularyPathKind::RegularFile);
-    EXPECT_EQ(vocabularyPathKind(path("missing.lxdb")), VocabularyPathKind::Missing);
+    EXPECT_EQ(platform::pathKind(link), platform::PathKind::RegularFile);
+    EXPECT_EQ(platform::pathKind(path("missing.lxdb")), platform::PathKind::Missing);
     VocabularyContent content;
     content.pairs = {{"new", "neu", true}};
     for (const QString &name : {fifo, folder, device, socketPath}) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(vocabularyPathKind(name), VocabularyPathKind::Other);
+        EXPECT_EQ(platform::pathKind(name), platform::PathKind::Other);
         QElapsedTimer timer;
         timer.start();
         EXPECT_FALSE(TSQLite(name, TSQLite::OpenMode::ReadOnly).IsOpen);
