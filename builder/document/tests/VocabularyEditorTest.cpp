@@ -408,6 +408,7 @@ TEST_F(EditorTest, ACrashedSaveOpensWithItsOldWordsAndAFifoIsRefusedAtOnce)
     savePath = fifo;
     answers = {MessageAnswer::Yes};   // replace it
     EXPECT_FALSE(editor.saveAs());
+    EXPECT_EQ(editor.fileName(), file) << "a failed Save As keeps the name";
     EXPECT_LT(timer.elapsed(), 1000);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].text, QStringLiteral("Cannot open a database \"%1\"").arg(fifo));
