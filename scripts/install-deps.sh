@@ -15,7 +15,7 @@ packages=(
     libsqlitecpp-dev
     desktop-file-utils shared-mime-info libglib2.0-bin
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth xdotool x11-utils x11-xserver-utils trayer
+    xvfb xauth xdotool x11-utils x11-xserver-utils trayer openbox
     dbus-daemon
 )
 

@@ -164,6 +164,53 @@ TEST_F(IdleWatcherTest, WhereTheXTimerCannotWorkItSaysSoAndEnds)
     }
 }
 
+// Started while the server's saver is already on, the watcher runs the saver
+// at once: no notify would come before the user had moved and been idle again.
+TEST_F(IdleWatcherTest, StartedOnAnActiveSaverItRunsTheSaverAtOnce)
+{
+    const struct
+    {
+        const char *name;
+        QList<QStringList> xset;   // then, after the wait, the server's saver is on
+        int waitMs;
+    } cases[] = {
+        {"switched on by hand",
+         {{QStringLiteral("s"), QStringLiteral("600")}, {QStringLiteral("s"), QStringLiteral("activate")}},
+         0},
+        {"its timer fired before", {{QStringLiteral("s"), QStringLiteral("2")}}, 3000},
+    };
+    const QString folder = env.root() + QStringLiteral("/watcher/");
+    const QString log = folder + QStringLiteral("starts.log");
+    const QString stub = env.writeFile(QStringLiteral("watcher/Lexamore_Tutor_Screensaver"),
+                                       "#!/bin/sh\necho \"$@\" >> '" + log.toUtf8() + "'\n");
+    const QString copy = folder + QStringLiteral("lexamore-idle");
+    ASSERT_TRUE(QFile::copy(watcher(), copy));
+    for (const QString &program : {stub, copy})
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(log);
+        ASSERT_TRUE(run(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove_relative"), QStringLiteral("5"), QStringLiteral("5")}));
+        for (const QStringList &arguments : c.xset)
+            ASSERT_TRUE(run(QStringLiteral("xset"), arguments));
+        QThread::msleep(c.waitMs);
+        ASSERT_TRUE(waitFor(serverSaverOn, 5000));
+
+        QProcess watching;
+        watching.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        watching.start(copy, {});
+        ASSERT_TRUE(watching.waitForStarted(5000));
+        EXPECT_TRUE(waitFor([&] { return QFile(log).size() > 0; }, 5000)) << "no saver started";
+        EXPECT_LT(sinceStart.elapsed(), 1500);
+        EXPECT_FALSE(serverSaverOn());
+        watching.terminate();
+        EXPECT_TRUE(watching.waitForFinished(5000));
+    }
+}
+
 // A saver that fails leaves one line on standard error per run, and it is
 // started once per idle period, not again at once.
 TEST_F(IdleWatcherTest, ASaverThatEndsAbnormallyIsReportedOncePerRun)

@@ -32,8 +32,13 @@ IdleWatcher::IdleWatcher(ScreenSaverTimer &timer, QString saverProgram, QObject 
             saverEnded();
         }
     });
+    // Started late on an idle screen, or again while the server's saver is
+    // on: no notify comes until the user has been idle a whole period again.
+    const bool onAlready = m_timer.serverSaverOn();
     // Events may already wait in the connection's queue.
     readTimer();
+    if (onAlready)
+        runSaver();
 }
 
 void IdleWatcher::readTimer()
@@ -44,8 +49,12 @@ void IdleWatcher::readTimer()
         emit displayClosed();
         return;
     }
-    if (!activated)
-        return;
+    if (activated)
+        runSaver();
+}
+
+void IdleWatcher::runSaver()
+{
     // The saver shows instead of the server's blank screen.
     m_timer.resetServerSaver();
     if (m_saver.state() == QProcess::NotRunning)

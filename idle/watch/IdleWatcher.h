@@ -25,6 +25,7 @@ signals:
 
 private:
     void readTimer();
+    void runSaver();
     void startSaver();
     void saverEnded();
 

@@ -73,6 +73,18 @@ bool ScreenSaverTimer::connectionLost() const
     return !m_connection || xcb_connection_has_error(m_connection);
 }
 
+bool ScreenSaverTimer::serverSaverOn() const
+{
+    if (!m_connection)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    std::unique_ptr<xcb_screensaver_query_info_reply_t, decltype(&std::free)> info(
+        xcb_screensaver_query_info_reply(m_connection, xcb_screensaver_query_info(m_connection, root), nullptr),
+        &std::free);
+    // Cycle: on, and changing its pattern.
+    return info && (info->state == XCB_SCREENSAVER_STATE_ON || info->state == XCB_SCREENSAVER_STATE_CYCLE);
+}
+
 void ScreenSaverTimer::resetServerSaver()
 {
     if (!m_connection)

@@ -30,6 +30,10 @@ public:
     bool takeActivation();
     bool connectionLost() const;
 
+    // Whether the server's screen saver is on now (its timer fired, or it was
+    // switched on, before this connection listened).
+    bool serverSaverOn() const;
+
     // Ends the server's own screen saver (blanking or pattern) at once.
     void resetServerSaver();
     // While suspended the timer does not fire; resumed, it counts idle time again.

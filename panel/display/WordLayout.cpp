@@ -9,6 +9,7 @@ FittedText fitText(const TextMeasurer &measurer, const QString &face, const QStr
 {
     FittedText fitted;
     fitted.font = previous;
+    fitted.shown = text;
     const auto fits = [&](QSize extent) { return extent.width() < maxWidth - 15 && extent.height() < halfHeight - 15; };
     if (!fits(fitted.extent))
         return fitted;
@@ -23,9 +24,10 @@ FittedText fitText(const TextMeasurer &measurer, const QString &face, const QStr
             it = measured.emplace(height, measurer.extent(face, height, text)).first;
         return it->second;
     };
+    constexpr int Smallest = 6;
     constexpr int Largest = 1 << 14;
-    int fitting = 5;   // the largest height known to fit (5: none tried)
-    int failing = 6;
+    int fitting = Smallest - 1;   // the largest height known to fit (none tried yet)
+    int failing = Smallest;
     while (failing < Largest && fits(extentAt(failing))) {
         fitting = failing;
         failing *= 2;
@@ -40,6 +42,13 @@ FittedText fitText(const TextMeasurer &measurer, const QString &face, const QStr
     fitted.font = {face, failing};
     fitted.extent = extentAt(failing);
     fitted.fitted = true;
+    // Drawn centred between the left margin and the tool bar, a text wider
+    // than this would run out of its half at both ends.
+    const int room = maxWidth - 4;
+    if (failing == Smallest && fitted.extent.width() > room) {
+        fitted.shown = measurer.elided(face, Smallest, text, room);
+        fitted.extent = measurer.extent(face, Smallest, fitted.shown);
+    }
     return fitted;
 }
 

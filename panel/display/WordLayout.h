@@ -15,6 +15,8 @@ class TextMeasurer
 public:
     virtual ~TextMeasurer() = default;
     virtual QSize extent(const QString &face, int pixelHeight, const QString &text) const = 0;
+    // The text cut at its end with "…" so that its extent is at most width wide.
+    virtual QString elided(const QString &face, int pixelHeight, const QString &text, int width) const = 0;
 };
 
 struct FontChoice
@@ -28,6 +30,7 @@ struct FittedText
     FontChoice font;
     QSize extent{0, 0};   // (0, 0) when no step was tried
     bool fitted = false;
+    QString shown;        // the text, or its cut form
 };
 
 inline constexpr int ToolBarColumn = 28;
@@ -35,7 +38,9 @@ inline constexpr int ToolBarColumn = 28;
 // The font grown from 6 pixels, one pixel at a time, while the text is
 // narrower than maxWidth - 15 and lower than halfHeight - 15: the first height
 // at which it no longer is. When not even one step runs (a tiny panel), the
-// previous font stays and the extent is (0, 0).
+// previous font stays and the extent is (0, 0). A text too wide for its half
+// already at 6 pixels is cut at its end with "…" to fit between the left
+// margin and the tool bar.
 FittedText fitText(const TextMeasurer &measurer, const QString &face, const QString &text, int maxWidth,
                    int halfHeight, const FontChoice &previous);
 

@@ -20,6 +20,11 @@ QSize QtTextMeasurer::extent(const QString &face, int pixelHeight, const QString
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
+QString QtTextMeasurer::elided(const QString &face, int pixelHeight, const QString &text, int width) const
+{
+    return QFontMetrics(panelFont({face, pixelHeight})).elidedText(text, Qt::ElideRight, qMax(0, width));
+}
+
 WordPicture::WordPicture(const TextMeasurer &measurer)
     : m_measurer(measurer)
 {
@@ -50,18 +55,18 @@ void WordPicture::render(QSize client, const QString &word, const QString &trans
     if (m_layout.lineTo.x() > m_layout.lineFrom.x())
         painter.drawLine(m_layout.lineFrom, m_layout.lineTo - QPoint(1, 0));
 
-    const auto drawText = [&](const QPoint &at, const FittedText &fitted, const QString &text) {
+    const auto drawText = [&](const QPoint &at, const FittedText &fitted) {
         const QRect box(at, QPoint(client.width() - 1, client.height() - 1));
         if (box.isEmpty())
             return;
         painter.setFont(panelFont(fitted.font));
         painter.setPen(m_text);
         painter.setClipRect(box);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, fitted.shown);
         painter.setClipping(false);
     };
-    drawText(m_layout.wordAt, m_layout.word, word);
-    drawText(m_layout.translationAt, m_layout.translation, translation);
+    drawText(m_layout.wordAt, m_layout.word);
+    drawText(m_layout.translationAt, m_layout.translation);
 }
 
 } // namespace panel

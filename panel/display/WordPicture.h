@@ -16,6 +16,7 @@ class QtTextMeasurer : public TextMeasurer
 {
 public:
     QSize extent(const QString &face, int pixelHeight, const QString &text) const override;
+    QString elided(const QString &face, int pixelHeight, const QString &text, int width) const override;
 };
 
 // Weight 400, no italic, the face and the character height of the choice.

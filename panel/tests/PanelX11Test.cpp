@@ -119,6 +119,17 @@ protected:
         QThread::msleep(100);
         xdotool({QStringLiteral("click"), QString::number(button)});
     }
+    // A notification area along the top of the screen.
+    void startTray()
+    {
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                      QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                      QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
+                      QStringLiteral("true"), QStringLiteral("--expand"), QStringLiteral("true")});
+        ASSERT_TRUE(trayer.waitForStarted(5000));
+        QThread::msleep(800);
+    }
     // Opens the context menu at the word and types the keys.
     void menu(const QStringList &keyNames)
     {
@@ -134,55 +145,105 @@ protected:
     QProcess trayer;
 };
 
-TEST_F(PanelX11Test, ShowsPairsMovesByDragAndSavesOnSigterm)
+// Under no window manager the panel moves and sizes itself; under a
+// reparenting one (openbox, as on LXDE and LXQt) the window manager does, and
+// the window's place reaches the panel only through it.
+class PanelPlaceX11Test : public PanelX11Test, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        PanelX11Test::SetUp();
+        windowManager = std::make_unique<x11test::WindowManager>(QLatin1String(GetParam()));
+        ASSERT_TRUE(windowManager->waitUntilManaging(10000)) << "the window manager did not start";
+    }
+    void TearDown() override
+    {
+        PanelX11Test::TearDown();
+        windowManager.reset();
+    }
+
+    // The pair on show at exactly that rectangle: the desktop's black just outside it.
+    bool shownAt(const QRect &at)
+    {
+        const QImage shot = grabScreen();
+        return showsPair(at) && !near(shot.pixel(at.topLeft() - QPoint(2, 2)), Background)
+            && !near(shot.pixel(at.bottomRight() + QPoint(2, 2)), Background)
+            && near(shot.pixel(at.bottomLeft() + QPoint(3, -3)), Background)
+            && near(shot.pixel(at.topRight() + QPoint(-1, 1)), Background);
+    }
+    // Presses at from and moves the pointer by delta in steps, then releases.
+    void drag(const QPoint &from, const QPoint &delta)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+        QThread::msleep(100);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        constexpr int Steps = 5;
+        for (int step = 1; step <= Steps; ++step) {
+            QThread::msleep(60);
+            const QPoint to = from + delta * step / Steps;
+            xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+        }
+        QThread::msleep(100);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+    panel::PanelSettings saved() const { return panel::readPanelSettings(dataFolder + QStringLiteral("config.ini")); }
+
+    std::unique_ptr<x11test::WindowManager> windowManager;
+};
+
+TEST_P(PanelPlaceX11Test, OpensAtItsPlaceFollowsDragAndEdgesAndKeepsThePlace)
 {
     std::vector<Row> rows;
     for (int i = 0; i < 7; ++i)
         rows.push_back({"word" + QByteArray::number(i), "Wort" + QByteArray::number(i)});
     rows.push_back({"learned", "gelernt", 0});
     writeVocabulary(dataFolder + QStringLiteral("Voc/Basic.lxdb"), rows);
-    writeConfig("[main]\nActiveBDList=;\\Basic;\n[BPanel]\nWaitInterval=300\n");
+    writeConfig("[main]\nActiveBDList=;\\Basic;\n[BPanel]\nWaitInterval=300\nWX=700\nWY=400\n");
     start();
 
-    ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 10000)) << "no pair on show";
-    grabScreen().copy(Panel).save(screenshot("pair"));
+    QRect at(700, 400, 300, 80);
+    ASSERT_TRUE(waitFor([&] { return shownAt(at); }, 10000)) << "not at its saved place";
+    grabScreen().copy(at).save(screenshot("pair"));
     QThread::msleep(700);   // two ticks later, a pair again
-    EXPECT_TRUE(showsPair(Panel));
+    EXPECT_TRUE(showsPair(at));
 
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("560"), QStringLiteral("60")});
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int step = 1; step <= 4; ++step) {
-        QThread::msleep(60);
-        xdotool({QStringLiteral("mousemove"), QString::number(560 + step * 10), QString::number(60 + step * 10)});
-    }
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    const QRect moved = Panel.translated(40, 40);
-    EXPECT_TRUE(waitFor([&] { return showsPair(moved); }, 5000)) << "the drag did not move the panel";
+    // The grabbed spot stays under the pointer.
+    drag(at.topLeft() + QPoint(60, 20), QPoint(-100, -50));
+    at.translate(-100, -50);
+    EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 5000)) << "the drag did not move the panel by 100 left, 50 up";
 
-    // The bottom right corner resizes; the picture fills the larger window.
-    xdotool({QStringLiteral("mousemove"), QString::number(moved.right() - 1), QString::number(moved.bottom() - 1)});
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int step = 1; step <= 5; ++step) {
-        QThread::msleep(60);
-        xdotool({QStringLiteral("mousemove"), QString::number(moved.right() - 1 + step * 20),
-                 QString::number(moved.bottom() - 1 + step * 8)});
-    }
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    const QRect resized(moved.topLeft(), QSize(400, 120));
-    EXPECT_TRUE(waitFor(
-        [&] { return showsPair(resized) && near(grabScreen().pixel(resized.bottomLeft() + QPoint(3, -3)), Background); },
-        5000))
-        << "the corner did not resize the panel";
+    // The bottom right corner, then the left edge; the picture fills the window.
+    drag(at.bottomRight() - QPoint(1, 1), QPoint(100, 40));
+    at.setSize(QSize(400, 120));
+    EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 5000)) << "the corner did not resize the panel";
+    drag(QPoint(at.left() + 1, at.center().y()), QPoint(-50, 0));
+    at.setLeft(at.left() - 50);
+    const bool resized = waitFor([&] { return shownAt(at); }, 5000);
+    grabScreen().save(screenshot((QByteArray("placed-") + (*GetParam() ? GetParam() : "none")).constData()));
+    EXPECT_TRUE(resized) << "the left edge did not resize the panel";
+
+    // Exit writes where the window is; the next start opens there.
+    click(at.topLeft() + QPoint(100, 30), 3);
+    keys({QStringLiteral("e")});
+    ASSERT_TRUE(panel.waitForFinished(5000));
+    EXPECT_EQ(saved().normalRect, at);
+    start();
+    EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 10000)) << "not where it was left";
 
     panel.terminate();
     ASSERT_TRUE(panel.waitForFinished(5000));
     EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit);
-    const panel::PanelSettings saved = panel::readPanelSettings(dataFolder + QStringLiteral("config.ini"));
-    EXPECT_EQ(saved.normalRect, resized);
-    EXPECT_EQ(saved.waitInterval, 300);
+    EXPECT_EQ(saved().normalRect, at);
+    EXPECT_EQ(saved().waitInterval, 300);
     EXPECT_TRUE(config().contains("MAXIMIZED=0"));
     EXPECT_EQ(showCount(dataFolder + QStringLiteral("Voc/Basic.lxdb")), "7");
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, PanelPlaceX11Test, ::testing::Values("", "openbox"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param ? info.param : "none");
+                         });
 
 TEST_F(PanelX11Test, UnderAnotherProgramsLockTheWindowComesAtOnceAndEveryWaitIsBounded)
 {
@@ -377,13 +438,7 @@ TEST_F(PanelX11Test, HidesInTheTrayOnlyWhereThereIsOne)
     keys({QStringLiteral("Return")});
     EXPECT_TRUE(panelVisible());
 
-    trayer.start(QStringLiteral("trayer"),
-                 {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-                  QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
-                  QStringLiteral("24"), QStringLiteral("--SetDockType"), QStringLiteral("true"),
-                  QStringLiteral("--expand"), QStringLiteral("true")});
-    ASSERT_TRUE(trayer.waitForStarted(5000));
-    QThread::msleep(800);
+    startTray();
     menu({QStringLiteral("h")});
     EXPECT_TRUE(waitFor([&] { return !panelVisible(); }, 5000)) << "still shown";
 
@@ -410,6 +465,42 @@ TEST_F(PanelX11Test, HidesInTheTrayOnlyWhereThereIsOne)
     const bool back = waitFor([&] { return showsPair(Panel); }, 5000);
     grabScreen().save(screenshot("after-tray-click"));
     EXPECT_TRUE(back) << "the click did not bring it back";
+}
+
+// Hidden in the notification area when it goes away (its program ends or
+// crashes), the panel shows itself again, as nothing else could bring it back.
+TEST_F(PanelX11Test, HiddenInTheTrayItShowsItselfWhenTheTrayGoes)
+{
+    writeVocabulary(dataFolder + QStringLiteral("Voc/Basic.lxdb"), {{"house", "Haus"}, {"mouse", "Maus"}});
+    writeConfig("[main]\nActiveBDList=;\\Basic;\n");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 10000));
+
+    const struct
+    {
+        const char *name;
+        void (QProcess::*end)();
+    } ends[] = {
+        {"the tray ends", &QProcess::terminate},
+        {"the tray crashes", &QProcess::kill},
+    };
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.name);
+        startTray();
+        menu({QStringLiteral("h")});
+        ASSERT_TRUE(waitFor([&] { return !panelVisible(); }, 5000)) << "not hidden";
+        QThread::msleep(500);
+        (trayer.*end.end)();
+        ASSERT_TRUE(trayer.waitForFinished(5000));
+        QElapsedTimer sinceGone;
+        sinceGone.start();
+        EXPECT_TRUE(waitFor([&] { return showsPair(Panel); }, 5000)) << "still hidden";
+        EXPECT_LT(sinceGone.elapsed(), 2000);
+        QThread::msleep(700);   // the word changes again
+        EXPECT_TRUE(showsPair(Panel));
+    }
+    menu({QStringLiteral("e")});
+    EXPECT_TRUE(panel.waitForFinished(5000));
 }
 
 } // namespace

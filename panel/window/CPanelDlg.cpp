@@ -3,6 +3,7 @@
 #include "panel/window/CAboutDlg.h"
 #include "panel/window/PanelIcons.h"
 #include "panel/window/VocabularyChoice.h"
+#include "panel/window/WindowOrigin.h"
 #include "platform/MessageBox.h"
 #include "platform/WinColor.h"
 #include "store/settings/ConfigIni.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int FileRetryMs = 500;
+constexpr int TrayWatchMs = 200;
 const QString ProgramTitle = QStringLiteral("LxBackgroundPanel");
 
 std::optional<QColor> colorDialog(const QColor &current)
@@ -53,6 +55,13 @@ CPanelDlg::CPanelDlg(Environment environment)
     connect(&m_wordTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
     m_fileRetryTimer.setSingleShot(true);
     connect(&m_fileRetryTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
+    // Qt tells of a notification area that went away only through its
+    // availability; nothing else would bring the hidden panel back then.
+    m_trayWatch.setInterval(TrayWatchMs);
+    connect(&m_trayWatch, &QTimer::timeout, this, [this] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            restoreFromTray();
+    });
     connect(&m_menu, &panel::PanelMenu::command, this, &CPanelDlg::OnCommand);
     widgets::afterFirstPaint(this, [this] { afterFirstPaint(); });
 }
@@ -321,6 +330,7 @@ void CPanelDlg::OnHideInTray()
     m_tray->show();
     m_hiddenInTray = true;
     hide();
+    m_trayWatch.start();
 }
 
 void CPanelDlg::OnTrayActivated(int reason)
@@ -330,6 +340,12 @@ void CPanelDlg::OnTrayActivated(int reason)
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick
         && reason != QSystemTrayIcon::Context)
         return;
+    restoreFromTray();
+}
+
+void CPanelDlg::restoreFromTray()
+{
+    m_trayWatch.stop();
     m_hiddenInTray = false;
     show();
     startWordTimer();
@@ -342,10 +358,13 @@ void CPanelDlg::OnTrayActivated(int reason)
 
 void CPanelDlg::OnFullWindow()
 {
-    if (isMaximized())
+    if (isMaximized()) {
         showNormal();
-    else
+    } else {
+        // The normal rectangle kept while maximised is Qt's idea of the place.
+        panel::syncOrigin(*this);
         showMaximized();
+    }
 }
 
 void CPanelDlg::OnColor(bool text)
@@ -404,7 +423,7 @@ void CPanelDlg::OnAbout()
 void CPanelDlg::SaveSettings()
 {
     panel::WindowPlacement placement;
-    placement.normalRect = isMaximized() ? normalGeometry() : geometry();
+    placement.normalRect = isMaximized() ? normalGeometry() : QRect(panel::screenOrigin(*this), size());
     if (!placement.normalRect.isValid())
         placement.normalRect = geometry();
     placement.maximized = isMaximized();
@@ -416,6 +435,7 @@ void CPanelDlg::OnDestroy()
 {
     m_wordTimer.stop();
     m_fileRetryTimer.stop();
+    m_trayWatch.stop();
     m_speech.ReleaseSpeech();
     SaveSettings();
     m_vocabulary.close();

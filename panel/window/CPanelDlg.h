@@ -93,6 +93,7 @@ private:
     void OnLearned();
     void OnHideInTray();
     void OnTrayActivated(int reason);
+    void restoreFromTray();
     void OnFullWindow();
     void OnColor(bool text);
     void OnAutoRun();
@@ -124,5 +125,6 @@ private:
     bool m_finished = false;
     QTimer m_wordTimer;
     QTimer m_fileRetryTimer;
+    QTimer m_trayWatch;   // while hidden: whether the notification area is still there
     panel::FramelessGrip m_grip;
 };

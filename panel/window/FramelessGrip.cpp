@@ -1,5 +1,7 @@
 #include "panel/window/FramelessGrip.h"
 
+#include "panel/window/WindowOrigin.h"
+
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -63,6 +65,9 @@ void FramelessGrip::press(const QMouseEvent &event)
     const QPoint point = event.position().toPoint();
     const Qt::Edges edges = edgesAt(point, m_window->size());
     QWindow *window = m_window->windowHandle();
+    // The window manager takes the move or the resize from the pointer's
+    // place as Qt works it out from the window's place.
+    syncOrigin(*m_window);
     if (edges) {
         if (window && window->startSystemResize(edges))
             return;

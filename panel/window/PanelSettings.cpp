@@ -81,11 +81,12 @@ QRect placeOnScreens(const QRect &saved, const QList<ScreenArea> &screens)
             largest = area;
         }
     }
-    if (!home)
-        return PanelSettings().normalRect;
-    const QRect &available = home->available;
-    if (saved.width() <= available.width() && saved.height() <= available.height())
-        return saved;
+    if (!home) {
+        // The default place, as a missing setting gives it.
+        const QRect fallback = PanelSettings().normalRect;
+        return saved == fallback ? fallback : placeOnScreens(fallback, screens);
+    }
+    const QRect &available = home->available.isEmpty() ? home->geometry : home->available;
     QRect placed(saved.topLeft(), saved.size().boundedTo(available.size()));
     placed.moveLeft(qBound(available.left(), placed.left(), available.right() - placed.width() + 1));
     placed.moveTop(qBound(available.top(), placed.top(), available.bottom() - placed.height() + 1));

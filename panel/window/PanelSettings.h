@@ -63,10 +63,10 @@ struct ScreenArea
     QRect available;   // without the desktop's panels and docks
 };
 
-// Where the panel opens: the saved rectangle; the default place when it lies
-// on no screen (the panel has no title bar and no task-bar entry to bring it
-// back by); brought within the available area of the screen that holds most
-// of it, in size and place, when it is wider or higher than that area.
+// Where the panel opens: the saved rectangle, brought fully within the
+// available area of the screen that holds most of it (in place, and in size
+// where it is wider or higher); the default place when it lies on no screen.
+// The panel has no title bar and no task-bar entry to bring it back by.
 QRect placeOnScreens(const QRect &saved, const QList<ScreenArea> &screens);
 
 } // namespace panel

@@ -75,27 +75,39 @@ quint32 rootWindow()
     return root;
 }
 
-QString windowTitle(quint32 window)
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The bytes of a property of that type, both given by name.
+QByteArray windowProperty(quint32 window, const char *name, const char *type)
 {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const auto atom = [connection](const char *name) {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name),
-                                  nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    const xcb_atom_t netWmName = atom("_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom("UTF8_STRING");
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 1024), nullptr),
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, internAtom(connection, name),
+                                                internAtom(connection, type), 0, 1024),
+                               nullptr),
         &std::free);
-    QString title;
+    QByteArray value;
     if (reply)
-        title = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                                  xcb_get_property_value_length(reply.get()));
+        value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get()));
     xcb_disconnect(connection);
-    return title;
+    return value;
+}
+
+} // namespace
+
+QString windowTitle(quint32 window)
+{
+    return QString::fromUtf8(windowProperty(window, "_NET_WM_NAME", "UTF8_STRING"));
 }
 
 QString exactName(const QString &title)
@@ -161,6 +173,38 @@ QString screenshotPath(const QString &folder, const QString &fileName)
 {
     QDir().mkpath(folder);
     return QDir(folder).filePath(fileName);
+}
+
+WindowManager::WindowManager(const QString &program)
+{
+    if (program.isEmpty())
+        return;
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->start(program, {});
+}
+
+WindowManager::~WindowManager()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    m_process->terminate();
+    if (!m_process->waitForFinished(5000)) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+}
+
+bool WindowManager::waitUntilManaging(int timeoutMs)
+{
+    if (!m_process)
+        return true;
+    if (!m_process->waitForStarted(timeoutMs))
+        return false;
+    // A window manager of the desktop standards names its check window on the root.
+    return waitFor([] { return windowProperty(rootWindow(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").size() == 4; },
+                   timeoutMs);
 }
 
 } // namespace x11test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QProcess>
 #include <QImage>
 #include <QRect>
 #include <QRgb>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // What the tests of the real programs under Xvfb share: the screen's pixels,
 // polling, xdotool and the windows it finds.
@@ -42,5 +44,22 @@ QRect windowGeometry(quint64 window);
 
 // The path of a screenshot in the folder, made if missing.
 QString screenshotPath(const QString &folder, const QString &fileName);
+
+// A window manager on the display for as long as the object lives; none for an
+// empty program name. It ends with the object, or with the display.
+class WindowManager
+{
+public:
+    explicit WindowManager(const QString &program);
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+    // Once it manages the screen (it has announced itself on the root window).
+    bool waitUntilManaging(int timeoutMs);
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
 
 } // namespace x11test

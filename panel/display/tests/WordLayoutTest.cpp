@@ -17,6 +17,13 @@ public:
         faces.push_back(face);
         return {int(text.size()) * pixelHeight / 2, pixelHeight};
     }
+    QString elided(const QString &, int pixelHeight, const QString &text, int width) const override
+    {
+        const int characters = width / (pixelHeight / 2);
+        if (characters >= text.size())
+            return text;
+        return characters < 1 ? QString() : text.left(characters - 1) + QChar(0x2026);
+    }
     mutable int calls = 0;
     mutable std::vector<QString> faces;
 };
@@ -62,7 +69,8 @@ TEST(WordLayoutTest, TheFitIsTheFirstHeightThatNoLongerFits)
             while (extent.width() < client.width() - ToolBarColumn - 15 && extent.height() < client.height() / 2 - 15)
                 extent = measurer.extent(QStringLiteral("F"), ++height, text);
             EXPECT_EQ(fitted.font.pixelHeight, height) << text.toStdString() << " " << client.width() << "x" << client.height();
-            EXPECT_EQ(fitted.extent, extent);
+            // A text cut to fit has the extent of what is left.
+            EXPECT_EQ(fitted.extent, fitted.shown == text ? extent : measurer.extent(QStringLiteral("F"), height, fitted.shown));
         }
     }
 }
@@ -89,6 +97,81 @@ TEST(WordLayoutTest, TinyPanelsKeepThePreviousFont)
             EXPECT_EQ(layout.word.extent, QSize(0, 0));
         }
     }
+}
+
+// A text too wide at the smallest font ends with "…" inside its half, left of
+// the tool bar's column; one that fits at some height stays whole.
+TEST(WordLayoutTest, ATextTooWideAtTheSmallestFontIsCutWithAMark)
+{
+    struct Case
+    {
+        const char *name;
+        int characters;   // 3 pixels each at the smallest font
+        QSize client;
+        bool cut;
+        int pixelHeight;
+    };
+    const Case cases[] = {
+        // 300 x 80: 268 pixels of room between the margin and the tool bar;
+        // the fit stops at 6 pixels from a width of 257 on.
+        {"grows beyond 6 pixels", 85, {300, 80}, false, 7},
+        {"stops at 6 pixels, within the room", 89, {300, 80}, false, 6},
+        {"one more than the room holds", 90, {300, 80}, true, 6},
+        {"ten thousand", 10000, {300, 80}, true, 6},
+        {"ten thousand in a wide panel", 10000, {1920, 200}, true, 6},
+        {"narrow panel", 40, {60, 80}, true, 6},
+        {"the narrowest panel that fits", 40, {44, 80}, true, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMeasurer measurer;
+        const QString text(c.characters, u'm');
+        const WordLayout layout = layoutWords(measurer, c.client, text, text, QStringLiteral("F1"),
+                                              QStringLiteral("F2"), Base);
+        for (const auto &[fitted, at] : {std::pair{layout.word, layout.wordAt},
+                                         std::pair{layout.translation, layout.translationAt}}) {
+            EXPECT_EQ(fitted.font.pixelHeight, c.pixelHeight);
+            EXPECT_EQ(fitted.shown.endsWith(QChar(0x2026)), c.cut) << fitted.shown.size();
+            if (!c.cut) {
+                EXPECT_EQ(fitted.shown, text);
+                continue;
+            }
+            EXPECT_EQ(fitted.extent, measurer.extent(QString(), 6, fitted.shown));
+            EXPECT_LE(fitted.extent.width(), layout.maxTextWidth - 4);
+            EXPECT_GE(at.x(), 2);
+            EXPECT_LE(at.x() + fitted.extent.width(), c.client.width() - ToolBarColumn);
+        }
+    }
+}
+
+TEST(WordPictureTest, ATenThousandCharacterWordStaysLeftOfTheToolBar)
+{
+    QtTextMeasurer measurer;
+    WordPicture picture(measurer);
+    const QRgb Background = qRgb(0x80, 0x00, 0xff);
+    picture.setColors(Qt::white, QColor(Background));
+    const QString word(10000, u'w');
+    picture.render({300, 80}, word, QStringLiteral("Wort"));
+    EXPECT_TRUE(picture.layout().word.shown.endsWith(QChar(0x2026)));
+    int left = 0;
+    int underToolBar = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (picture.image().pixel(x, y) != Background)
+                ++(x < 300 - ToolBarColumn ? left : underToolBar);
+        }
+    }
+    EXPECT_GT(left, 100);
+    EXPECT_EQ(underToolBar, 0);
+    // Its start is drawn: the first column of text lies near the left margin.
+    int firstColumn = 300;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < firstColumn; ++x) {
+            if (picture.image().pixel(x, y) != Background)
+                firstColumn = x;
+        }
+    }
+    EXPECT_LT(firstColumn, 20);
 }
 
 TEST(WordPictureTest, TheBufferFollowsTheWindowSize)

@@ -120,9 +120,16 @@ TEST(PanelSettingsTest, TheSavedRectangleOnTheScreens)
     };
     const Case cases[] = {
         {"on the first screen", QRect(100, 100, 300, 80), QRect(100, 100, 300, 80)},
-        {"on the second screen", QRect(3000, 900, 300, 80), QRect(3000, 900, 300, 80)},
-        {"a corner still shows", QRect(-290, -70, 300, 80), QRect(-290, -70, 300, 80)},
-        {"partly below, not too large", QRect(100, 600, 300, 400), QRect(100, 600, 300, 400)},
+        {"on the second screen", QRect(2800, 900, 300, 80), QRect(2800, 900, 300, 80)},
+        {"in the last pixels of the area", QRect(980, 690, 300, 80), QRect(980, 690, 300, 80)},
+        {"only a corner shows, top left", QRect(-290, -70, 300, 80), QRect(0, 0, 300, 80)},
+        {"only its top shows", QRect(500, 798, 300, 80), QRect(500, 690, 300, 80)},
+        {"only a corner shows, bottom right", QRect(3198, 1078, 300, 80), QRect(2900, 1000, 300, 80)},
+        {"partly below, not too large", QRect(100, 600, 300, 400), QRect(100, 370, 300, 400)},
+        {"over the desktop's panel", QRect(100, 750, 300, 80), QRect(100, 690, 300, 80)},
+        {"mostly on the second screen", QRect(1200, 500, 300, 80), QRect(1280, 500, 300, 80)},
+        {"mostly on the first screen", QRect(1100, 500, 300, 80), QRect(980, 500, 300, 80)},
+        {"off the right of the second screen", QRect(3150, 1070, 300, 80), QRect(2900, 1000, 300, 80)},
         {"on no screen", QRect(5000, 100, 300, 80), QRect(530, 50, 300, 80)},
         {"above every screen", QRect(100, -500, 300, 80), QRect(530, 50, 300, 80)},
         {"wider than its screen", QRect(-50, 100, 1300, 80), QRect(0, 100, 1280, 80)},
@@ -132,6 +139,13 @@ TEST(PanelSettingsTest, TheSavedRectangleOnTheScreens)
     };
     for (const Case &c : cases)
         EXPECT_EQ(placeOnScreens(c.saved, screens), c.placed) << c.name;
+    // One screen with nothing along its edges: 2 x 2 pixels showed.
+    EXPECT_EQ(placeOnScreens(QRect(1278, 798, 300, 80), {{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800)}}),
+              QRect(980, 720, 300, 80));
+    // A screen narrower than the default place reaches: it too is brought within.
+    const QList<ScreenArea> small = {{QRect(0, 0, 640, 480), QRect(0, 0, 640, 480)}};
+    EXPECT_EQ(placeOnScreens(QRect(5000, 100, 300, 80), small), QRect(340, 50, 300, 80));
+    EXPECT_EQ(placeOnScreens(QRect(530, 50, 300, 80), small), QRect(340, 50, 300, 80));
 }
 
 TEST(VocabularyChoiceTest, EntriesAndTheRandomPick)

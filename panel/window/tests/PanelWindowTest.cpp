@@ -73,7 +73,10 @@ TEST_F(PanelWindowTest, StartsWithoutConfigAtTheDefaultsAndTheFailureTexts)
 {
     QFile::remove(dataFolder + QStringLiteral("config.ini"));
     auto panel = makePanel();
-    EXPECT_EQ(panel->geometry(), QRect(530, 50, 300, 80));
+    // The default place, 530, 50, ends beyond the tests' screen and is brought within it.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    const QRect placed(500, 50, 300, 80);
+    EXPECT_EQ(panel->geometry(), placed);
     EXPECT_EQ(panel->interval(), 3000);
     EXPECT_TRUE(panel->vocabulary().failed());
     EXPECT_EQ(panel->vocabulary().word(), QLatin1String("Cannot open the vocabulary"));
@@ -82,7 +85,7 @@ TEST_F(PanelWindowTest, StartsWithoutConfigAtTheDefaultsAndTheFailureTexts)
 
     panel->OnAppExit();
     const PanelSettings saved = readPanelSettings(dataFolder + QStringLiteral("config.ini"));
-    EXPECT_EQ(saved.normalRect, QRect(530, 50, 300, 80));
+    EXPECT_EQ(saved.normalRect, placed);
     EXPECT_EQ(saved.waitInterval, 3000);
 }
 
@@ -161,6 +164,47 @@ TEST_F(PanelWindowTest, AutostartFollowsWhatWasWritten)
     EXPECT_FALSE(panel->autoRun());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QLatin1String("The autostart entry could not be written."));
+}
+
+// The tick says whether the desktop will start the panel; ticking an entry the
+// desktop switched off writes one that starts.
+TEST_F(PanelWindowTest, AutostartTickIsSetOnlyByAnEntryThatStarts)
+{
+    const QString entry = env.configHome() + QStringLiteral("/autostart/LxBPanel.desktop");
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=Panel\nExec=/opt/lexamore/LxBackgroundPanel\n";
+    struct Row
+    {
+        const char *name;
+        QByteArray text;
+        bool ticked;
+    };
+    const Row rows[] = {
+        {"as the panel writes it", head + "X-GNOME-Autostart-enabled=true\n", true},
+        {"Hidden=false", head + "Hidden=false\n", true},
+        {"Hidden=true", head + "Hidden=true\n", false},
+        {"Hidden = true, with blanks", head + "Hidden = true\n", false},
+        {"switched off by the desktop", head + "X-GNOME-Autostart-enabled=false\n", false},
+        {"Hidden=true of an action only", head + "[Desktop Action Other]\nName=Other\nHidden=true\n", true},
+        {"no Exec", "[Desktop Entry]\nType=Application\nName=Panel\n", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        env.writeFile(QStringLiteral("config/autostart/LxBPanel.desktop"), row.text);
+        auto panel = makePanel();
+        EXPECT_EQ(panel->autoRun(), row.ticked);
+        EXPECT_EQ(panel->menuInputs().autoRun, row.ticked);
+        if (row.ticked)
+            continue;
+        panel->OnCommand(command::AutoRun);
+        EXPECT_TRUE(panel->autoRun());
+        EXPECT_TRUE(makePanel()->autoRun()) << "the entry written does not start";
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_FALSE(written.contains("Hidden")) << written.constData();
+        EXPECT_TRUE(written.contains("\nX-GNOME-Autostart-enabled=true\n")) << written.constData();
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace
