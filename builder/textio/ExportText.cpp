@@ -1,5 +1,6 @@
 #include "builder/textio/ExportText.h"
 
+#include "builder/textio/ImportText.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -24,9 +25,10 @@ QByteArray exportBytes(const GridRows &rows)
     const QString lineEnd = QStringLiteral("\r\n");
     QByteArray out("\xFF\xFE");
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        appendUtf16Le(out, rows.text(row));
+        // A line end inside a text would split its pair in two on import.
+        appendUtf16Le(out, asOneLine(rows.text(row)));
         appendUtf16Le(out, separator);
-        appendUtf16Le(out, rows.translation(row));
+        appendUtf16Le(out, asOneLine(rows.translation(row)));
         appendUtf16Le(out, lineEnd);
     }
     return out;

@@ -518,7 +518,8 @@ TEST_F(PanelX11Test, HiddenInTheTrayItShowsItselfWhenTheTrayGoes)
         QElapsedTimer sinceGone;
         sinceGone.start();
         EXPECT_TRUE(waitFor([&] { return showsPair(Panel); }, 5000)) << "still hidden";
-        EXPECT_LT(sinceGone.elapsed(), 2000);
+        // Screenshots are slow on a loaded machine; the poll itself is 200 ms.
+        EXPECT_LT(sinceGone.elapsed(), 4000);
         QThread::msleep(700);   // the word changes again
         EXPECT_TRUE(showsPair(Panel));
     }

@@ -7,13 +7,6 @@ namespace panel {
 
 namespace {
 
-// A side as every program shows it: up to its first NUL.
-QByteArray shownSide(const QByteArray &stored)
-{
-    const qsizetype nul = stored.indexOf('\0');
-    return nul < 0 ? stored : stored.left(nul);
-}
-
 // A chosen row can vanish when another program changes the file; after that
 // many new readings of the list the tick ends.
 constexpr int MaxRecounts = 3;
@@ -123,13 +116,16 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
                 m_stale = true;
                 continue;
             }
-            const QByteArray text1 = shownSide(m_row[0]);
-            const QByteArray text2 = shownSide(m_row[1]);
-            if (!text1.isEmpty() && !text2.isEmpty()) {
+            // Kept as stored for the learned mark, shown without NULs.
+            const QByteArray &text1 = m_row[0];
+            const QByteArray &text2 = m_row[1];
+            const QByteArray shown1 = store::ShownBytes(text1);
+            const QByteArray shown2 = store::ShownBytes(text2);
+            if (!shown1.isEmpty() && !shown2.isEmpty()) {
                 m_text1 = text1;
                 m_text2 = text2;
-                m_word = QString::fromUtf8(text1);
-                m_translation = QString::fromUtf8(text2);
+                m_word = QString::fromUtf8(shown1);
+                m_translation = QString::fromUtf8(shown2);
                 m_shownIndex = index;
                 m_shownRowid = m_rowids[index];
                 m_shownPair = true;

@@ -88,7 +88,7 @@ public:
     QStringList keptWrites() const { return m_pending.describe(); }
 
     // The texts on show (a pair, or one of the fixed pairs above), each side
-    // as read up to its first NUL.
+    // read whole and shown without its NULs; the stored texts as read.
     const QString &word() const { return m_word; }
     const QString &translation() const { return m_translation; }
     const QByteArray &storedText1() const { return m_text1; }

@@ -18,7 +18,7 @@ constexpr char ActivePairsQuery[] = "SElECT Text1,Text2 FROM DATA where Active=1
 bool hasEmptySide(const QByteArray &line)
 {
     const QByteArrayList fields = store::DecodeCommaText(line);
-    return fields.value(0).isEmpty() || fields.value(1).isEmpty();
+    return store::ShownBytes(fields.value(0)).isEmpty() || store::ShownBytes(fields.value(1)).isEmpty();
 }
 
 } // namespace
@@ -33,7 +33,7 @@ std::optional<QString> decodeStoredText(const QByteArray &utf8)
     // Stateless: a sequence cut off at the end is an error, not a pending state.
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(utf8);
+    QString text = decoder.decode(store::ShownBytes(utf8));
     if (decoder.hasError())
         return std::nullopt;
     return text;

@@ -40,16 +40,23 @@ struct SqliteEntryPoints
     int (*sqlite_busy_timeout)(sqlite3 *handle, int milliseconds) = nullptr;
     int (*sqlite_busy_handler)(sqlite3 *handle, SqliteBusyHandler handler, void *argument) = nullptr;
     int (*sqlite_changes)(sqlite3 *handle) = nullptr;
+    // The writer binds its values and the reads step through a prepared
+    // statement, so that a value is taken by its length: the row callback of
+    // sqlite3_exec sees C strings only.
     int (*sqlite_prepare)(sqlite3 *handle, const char *sql, int bytes, sqlite3_stmt **statement,
                           const char **tail) = nullptr;
     int (*sqlite_bind_text)(sqlite3_stmt *statement, int index, const char *text, int bytes,
                             void (*destructor)(void *)) = nullptr;
     int (*sqlite_step)(sqlite3_stmt *statement) = nullptr;
     int (*sqlite_reset)(sqlite3_stmt *statement) = nullptr;
+    int (*sqlite_column_count)(sqlite3_stmt *statement) = nullptr;
+    const char *(*sqlite_column_name)(sqlite3_stmt *statement, int column) = nullptr;
+    const unsigned char *(*sqlite_column_text)(sqlite3_stmt *statement, int column) = nullptr;
+    int (*sqlite_column_bytes)(sqlite3_stmt *statement, int column) = nullptr;
     int (*sqlite_finalize)(sqlite3_stmt *statement) = nullptr;
 };
 
-inline constexpr int SqliteEntryPointCount = 20;
+inline constexpr int SqliteEntryPointCount = 24;
 // The names looked up, in order; the first one missing ends the binding.
 extern const char *const SqliteEntryPointNames[SqliteEntryPointCount];
 

@@ -8,8 +8,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace store {
 
@@ -44,7 +46,8 @@ public:
 
     // Answers true when the statement FAILED. With a target the list is emptied
     // and receives the result lines, decoded from UTF-8; a statement without
-    // rows leaves it empty. NULL values come as empty items.
+    // rows leaves it empty. NULL values come as empty items. A value is read
+    // whole by its length, a NUL inside it included (see ShownBytes).
     bool RunQuery(const QByteArray &sql, QStringList *target = nullptr);
     // The same with the lines kept as the library's bytes, for values that need
     // not be whole UTF-8 on their own (description pieces).
@@ -78,13 +81,15 @@ public:
 
 private:
     bool run(const QByteArray &sql, QStringList *target, QByteArrayList *byteTarget);
-    static int SqliteRowCallback(void *object, int columnCount, char **values, char **names);
+    int execute(const QByteArray &sql);
+    void takeRow(sqlite3_stmt *statement, int columnCount);
 
     QStringList *Target = nullptr;
     QByteArrayList *ByteTarget = nullptr;
     bool m_firstRow = true;
     QByteArray m_namesText;        // of the running statement
     QByteArray m_valuesText;       // reused from row to row
+    std::vector<const char *> m_items;   // the current row's names or values as C strings
 };
 
 } // namespace store

@@ -232,7 +232,7 @@ QString readVocabularyDescription(TSQLite &db)
             break;
         bytes.append(*piece);
     }
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(ShownBytes(bytes));
 }
 
 std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
@@ -240,7 +240,7 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
     const std::optional<QByteArray> value = firstValue(db, DescriptionValueQuery(name));
     if (!value)
         return std::nullopt;
-    return QString::fromUtf8(SqlLiteralToText(*value));
+    return QString::fromUtf8(SqlLiteralToText(ShownBytes(*value)));
 }
 
 int lockWaitBusyHandler(void *lockWait, int)
@@ -271,8 +271,16 @@ QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &
 
 QByteArray EmptySidesLearnedStatement()
 {
-    return "UPDATE Data SET Active=0 WHERE Active=1 AND (" + QByteArray(ShownText1) + "='' OR "
-           + QByteArray(ShownText2) + "='')";
+    // Nothing but NULs: every hex digit of the stored bytes is 0 (NULL and an
+    // empty value give no digits).
+    return "UPDATE Data SET Active=0 WHERE Active=1 AND (trim(hex(Text1),'0')='' OR trim(hex(Text2),'0')='')";
+}
+
+QByteArray ShownBytes(QByteArray stored)
+{
+    if (stored.contains('\0'))
+        stored.removeIf([](char c) { return c == '\0'; });
+    return stored;
 }
 
 QByteArray ShowCountStatement()

@@ -129,12 +129,17 @@ inline constexpr int WriteLockWaitMs = int(platform::DefaultLockWait.count());
 // platform::LockWait, which ends it at its deadline or at a quit request.
 int lockWaitBusyHandler(void *lockWait, int tries);
 
-// A side as every program reads and shows it: the stored bytes of any storage
-// type (an integer or real as its text) up to the first NUL, NULL as empty.
-// The statements below compare sides in this form, so that they find every
-// row the readers saw whatever its storage type.
-inline constexpr char ShownText1[] = "printf('%s',Text1)";
-inline constexpr char ShownText2[] = "printf('%s',Text2)";
+// A side as every program reads it: the stored bytes of any storage type (an
+// integer or real as its text), whole, NULL as empty. The learned mark compares
+// sides in this form, so that it finds every row the readers saw whatever its
+// storage type; a side is empty when it holds nothing but NULs.
+inline constexpr char ShownText1[] = "coalesce(CAST(Text1 AS BLOB),'')";
+inline constexpr char ShownText2[] = "coalesce(CAST(Text2 AS BLOB),'')";
+
+// A text as every program shows and keeps it: the file format cannot hold a
+// NUL character, so the NULs of a text another tool stored are dropped (the
+// rest is kept).
+QByteArray ShownBytes(QByteArray stored);
 
 // The in-place changes of the screen saver and the panel. The learned mark
 // takes the sides as shown (any bytes; an empty side matches NULL, an empty

@@ -442,7 +442,7 @@ TEST_F(PanelVocabularyTest, PairsOfEveryStorageTypeAreShownAndMarkedLikeText)
     } cases[] = {
         {"12345, 678", "12345", "678"},
         {"x'626c6f62', x'6b6c6563'", "blob", "klec"},
-        {"CAST(x'6e756c00746169' AS TEXT), 'x'", "nul", "x"},
+        {"CAST(x'6e756c00746169' AS TEXT), 'x'", "nultai", "x"},
         {"1.5, 'it''s'", "1.5", "it's"},
     };
     for (const auto &c : cases) {

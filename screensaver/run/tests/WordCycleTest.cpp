@@ -223,8 +223,17 @@ TEST_F(CycleFixture, EmptySidesMetUnderALockAreMarkedLaterOrStillCounted)
 TEST_F(CycleFixture, PairsOfEveryStorageTypeAreMarkedAndAMarkThatChangesNoRowFails)
 {
     const auto first = [](int) { return 0; };
-    const char *values[] = {"12345, 678", "x'626c6f62', x'6b6c6563'", "CAST(x'6e756c00746169' AS TEXT), 'x'", "1.5, 'it''s'"};
-    for (const char *value : values) {
+    const struct
+    {
+        const char *value;
+        const char *word;   // as shown
+    } values[] = {
+        {"12345, 678", "12345"},
+        {"x'626c6f62', x'6b6c6563'", "blob"},
+        {"CAST(x'6e756c00746169' AS TEXT), 'x'", "nultai"},   // whole, the NUL dropped
+        {"1.5, 'it''s'", "1.5"},
+    };
+    for (const auto &[value, word] : values) {
         SCOPED_TRACE(value);
         writeVocabulary({pair("other", "pair")});
         execute("DROP TABLE Data; CREATE TABLE Data (Text1, Text2, Active); INSERT INTO Data VALUES ("
@@ -233,6 +242,7 @@ TEST_F(CycleFixture, PairsOfEveryStorageTypeAreMarkedAndAMarkThatChangesNoRowFai
         vocabulary.open(vocabularyPath());
         vocabulary.drawPair();
         ASSERT_NE(vocabulary.WordText(), QStringLiteral("other"));
+        EXPECT_EQ(vocabulary.WordText(), QLatin1String(word));
         EXPECT_TRUE(vocabulary.learnCurrent());
         EXPECT_EQ(vocabulary.Rows(), QByteArrayList{"other,pair"});
         vocabulary.close();

@@ -62,5 +62,17 @@ ENTRY(18, sqlite3_step)
 ENTRY(19, sqlite3_reset)
 #endif
 #if OMIT != 20
-ENTRY(20, sqlite3_finalize)
+ENTRY(20, sqlite3_column_count)
+#endif
+#if OMIT != 21
+ENTRY(21, sqlite3_column_name)
+#endif
+#if OMIT != 22
+ENTRY(22, sqlite3_column_text)
+#endif
+#if OMIT != 23
+ENTRY(23, sqlite3_column_bytes)
+#endif
+#if OMIT != 24
+ENTRY(24, sqlite3_finalize)
 #endif
