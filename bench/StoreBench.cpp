@@ -1,5 +1,6 @@
 // Writing 100,000 pairs with their description through the store's writer
-// against the same statements through sqlite3_exec in one transaction, and
+// against a bound insert of the same rows with the raw sqlite3 calls in one
+// transaction (the description's few statements through sqlite3_exec), and
 // reading the active rows as TSQLite result lines against sqlite3_get_table.
 // The last lines are "ratio NAME VALUE" (store time / direct time, fastest repetitions).
 #include "store/vocabulary/SqlLiteral.h"
@@ -41,47 +42,55 @@ struct Setup
                                QStringLiteral("https://example.org")};
         storeFile = dir.filePath(QStringLiteral("store.lxdb"));
         directFile = dir.filePath(QStringLiteral("direct.lxdb"));
-        statements = sameStatements();
+        makeRows();
         // Both writes rewrite an existing file, as a save does; the reads
         // run on the store's file whichever benchmarks are chosen.
         store::writeVocabularyFile(storeFile, content, SavedAt);
         store::writeVocabularyFile(directFile, content, SavedAt);
     }
 
-    // The statements the writer runs, made once, outside the timing.
-    std::vector<QByteArray> sameStatements() const
+    // The rows' stored texts and the statements around them, made once,
+    // outside the timing.
+    void makeRows()
     {
         using store::TextToSqlLiteral;
-        std::vector<QByteArray> list = {"BEGIN IMMEDIATE", "DROP TABLE Data", store::vocabulary::CreateDataTable};
         int active = 0;
         for (const store::VocabularyPair &p : content.pairs) {
-            list.push_back("INSERT INTO Data Values(" + TextToSqlLiteral(p.text1.toUtf8()) + ","
-                           + TextToSqlLiteral(p.text2.toUtf8()) + (p.active ? ",'1')" : ",'0')"));
+            rows.push_back({store::SqlLiteralToText(p.text1.toUtf8()), store::SqlLiteralToText(p.text2.toUtf8()),
+                            p.active});
             active += p.active;
         }
-        list.push_back("DROP  Table Desc");
-        list.push_back(store::vocabulary::CreateDescTable);
+        before = {"BEGIN IMMEDIATE", "DROP TABLE Data", store::vocabulary::CreateDataTable};
+        after = {"DROP  Table Desc", store::vocabulary::CreateDescTable};
         const QByteArrayList pieces = store::DescriptionPieces(content.description.description);
         for (int i = 0; i < pieces.size(); ++i)
-            list.push_back(store::DescriptionPieceStatement(i + 1, pieces.at(i)));
+            after.push_back(store::DescriptionPieceStatement(i + 1, pieces.at(i)));
         const store::VocabularyDescription &d = content.description;
-        list.push_back("INSERT INTO Desc Values('shortdesc'," + TextToSqlLiteral(d.shortDescription.toUtf8()) + ")");
-        list.push_back("INSERT INTO Desc Values('count','" + QByteArray::number(Pairs) + "')");
-        list.push_back("INSERT INTO Desc Values('showcount','" + QByteArray::number(active) + "')");
-        list.push_back("INSERT INTO Desc Values('author'," + TextToSqlLiteral(d.author.toUtf8()) + ")");
-        list.push_back("INSERT INTO Desc Values('E-mail'," + TextToSqlLiteral(d.email.toUtf8()) + ")");
-        list.push_back("INSERT INTO Desc Values('Url'," + TextToSqlLiteral(d.url.toUtf8()) + ")");
-        list.push_back("INSERT INTO Desc Values('Version','1')");
-        list.push_back("INSERT INTO Desc Values('Date'," + TextToSqlLiteral(store::VocabularyDateText(SavedAt)) + ")");
-        list.push_back("COMMIT");
-        return list;
+        after.push_back("INSERT INTO Desc Values('shortdesc'," + TextToSqlLiteral(d.shortDescription.toUtf8()) + ")");
+        after.push_back("INSERT INTO Desc Values('count','" + QByteArray::number(Pairs) + "')");
+        after.push_back("INSERT INTO Desc Values('showcount','" + QByteArray::number(active) + "')");
+        after.push_back("INSERT INTO Desc Values('author'," + TextToSqlLiteral(d.author.toUtf8()) + ")");
+        after.push_back("INSERT INTO Desc Values('E-mail'," + TextToSqlLiteral(d.email.toUtf8()) + ")");
+        after.push_back("INSERT INTO Desc Values('Url'," + TextToSqlLiteral(d.url.toUtf8()) + ")");
+        after.push_back("INSERT INTO Desc Values('Version','1')");
+        after.push_back("INSERT INTO Desc Values('Date'," + TextToSqlLiteral(store::VocabularyDateText(SavedAt)) + ")");
+        after.push_back("COMMIT");
     }
+
+    struct Row
+    {
+        QByteArray text1;
+        QByteArray text2;
+        bool active;
+    };
 
     QTemporaryDir dir;
     store::VocabularyContent content;
     QString storeFile;
     QString directFile;
-    std::vector<QByteArray> statements;
+    std::vector<Row> rows;
+    std::vector<QByteArray> before;
+    std::vector<QByteArray> after;
 };
 
 Setup &setup()
@@ -99,13 +108,25 @@ void WriteThroughStore(benchmark::State &state)
     }
 }
 
-void WriteThroughSqliteExec(benchmark::State &state)
+void WriteThroughBoundInsert(benchmark::State &state)
 {
     Setup &s = setup();
     sqlite3 *db = nullptr;
     sqlite3_open_v2(s.directFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     for (auto _ : state) {
-        for (const QByteArray &sql : s.statements)
+        for (const QByteArray &sql : s.before)
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, store::vocabulary::InsertDataRow, -1, &insert, nullptr);
+        for (const Setup::Row &row : s.rows) {
+            sqlite3_bind_text(insert, 1, row.text1.constData(), int(row.text1.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, row.text2.constData(), int(row.text2.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, row.active ? "1" : "0", 1, SQLITE_STATIC);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        for (const QByteArray &sql : s.after)
             sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
@@ -154,7 +175,7 @@ void reads(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(WriteThroughStore)->Apply(writes);
-BENCHMARK(WriteThroughSqliteExec)->Apply(writes);
+BENCHMARK(WriteThroughBoundInsert)->Apply(writes);
 BENCHMARK(ReadThroughTSQLite)->Apply(reads);
 BENCHMARK(ReadThroughGetTable)->Apply(reads);
 
@@ -178,7 +199,7 @@ int main(int argc, char **argv)
         if (a != reporter.fastestTimes.end() && b != reporter.fastestTimes.end() && b->second > 0)
             std::printf("ratio %s %.3f\n", name, a->second / b->second);
     };
-    ratio("write_100k_pairs", "WriteThroughStore", "WriteThroughSqliteExec");
+    ratio("write_100k_pairs", "WriteThroughStore", "WriteThroughBoundInsert");
     ratio("read_active_rows", "ReadThroughTSQLite", "ReadThroughGetTable");
     return 0;
 }

@@ -19,9 +19,11 @@ int main(int argc, char **argv)
     int result = 0;
     {
         builder::TForm1 window({folders.installFolder, folders.dataFolder});
-        // An argument of two double quotes arrives empty and opens nothing.
-        window.FormCreate(QApplication::arguments().value(1));
+        // Shown first, so that a long open at start shows its progress in a
+        // window that paints. An argument of two double quotes arrives empty
+        // and opens nothing.
         window.show();
+        window.FormCreate(QApplication::arguments().value(1));
         result = app.exec();
     }
     store::ReleaseSqliteStore();

@@ -28,7 +28,7 @@ int runPanel(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &panel, [&panel](QSessionManager &) {
         panel.SaveSettings();
     });
-    const platform::TerminationSignals quitSignals([&panel] { panel.OnAppExit(); });
+    const platform::TerminationSignals quitSignals([&panel] { panel.OnAppExit(CPanelDlg::ExitBy::Signal); });
 
     panel.OnInitDialog();
     panel.showAtStart();

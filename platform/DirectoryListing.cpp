@@ -72,6 +72,7 @@ QVector<DirectoryEntry> listDirectory(const QString &folder, const QString &patt
         // unknown types need a look at the inode (large folders list fast).
         if (item->d_type == DT_DIR || item->d_type == DT_REG) {
             entry.isFolder = item->d_type == DT_DIR;
+            entry.isFile = item->d_type == DT_REG;
         } else {
             struct stat st;
             const QByteArray full = encodedFolder + '/' + raw;
@@ -79,9 +80,12 @@ QVector<DirectoryEntry> listDirectory(const QString &folder, const QString &patt
                 if (S_ISLNK(st.st_mode)) {
                     entry.isSymLink = true;
                     struct stat target;
-                    entry.isFolder = ::stat(full.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+                    const bool found = ::stat(full.constData(), &target) == 0;
+                    entry.isFolder = found && S_ISDIR(target.st_mode);
+                    entry.isFile = found && S_ISREG(target.st_mode);
                 } else {
                     entry.isFolder = S_ISDIR(st.st_mode);
+                    entry.isFile = S_ISREG(st.st_mode);
                 }
             }
         }

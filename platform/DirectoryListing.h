@@ -12,6 +12,8 @@ struct DirectoryEntry
 {
     QString name;        // name and extension only
     bool isFolder = false;
+    // A regular file, or a link to one: what may be opened as a file.
+    bool isFile = false;
     bool isHidden = false;   // the name starts with '.'
     // False when the name's bytes are not valid UTF-8: `name` then holds
     // U+FFFD in their place and names no file.

@@ -1,5 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "platform/LockWait.h"
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -294,9 +297,7 @@ QString withoutEnclosingQuotes(const QString &value)
 class WriterLock
 {
 public:
-    static constexpr auto Wait = std::chrono::seconds(5);
-
-    explicit WriterLock(const QString &iniPath)
+    WriterLock(const QString &iniPath, const LockWait &wait)
     {
         const QFileInfo info(iniPath);
         const QByteArray lockPath =
@@ -304,10 +305,10 @@ public:
         m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
             return;
-        const auto deadline = std::chrono::steady_clock::now() + Wait;
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-                m_timedOut = errno == EWOULDBLOCK;
+            const int error = errno;
+            if ((error != EWOULDBLOCK && error != EINTR) || wait.over()) {
+                m_timedOut = error == EWOULDBLOCK || error == EINTR;
                 ::close(m_fd);
                 m_fd = -1;
                 return;
@@ -331,10 +332,10 @@ private:
     bool m_timedOut = false;
 };
 
+// A name that is no regular file reads as a missing file.
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readRegularFile(path).bytes;
 }
 
 } // namespace
@@ -481,6 +482,11 @@ bool IniFile::removeKey(const QString &section, const QString &key)
 
 IniWriteResult IniFile::write(const IniChanges &changes)
 {
+    return write(changes, LockWait());
+}
+
+IniWriteResult IniFile::write(const IniChanges &changes, const LockWait &wait)
+{
     IniWriteResult result;
     qsizetype held = 0;
     for (const IniChanges::Change &change : changes.m_changes) {
@@ -494,9 +500,12 @@ IniWriteResult IniFile::write(const IniChanges &changes)
         return result;
 
     const IniWriteResult notWritten{IniWriteResult::Status::FileNotWritten, {}, {}};
-    const WriterLock lock(m_path);
-    if (lock.timedOut())
-        return notWritten;
+    const WriterLock lock(m_path, wait);
+    if (lock.timedOut()) {
+        IniWriteResult locked = notWritten;
+        locked.lockHeld = true;
+        return locked;
+    }
     Document doc = Document::parse(readFile(m_path));
     bool changed = false;
     for (qsizetype i = 0; i < held; ++i) {
@@ -516,11 +525,49 @@ IniWriteResult IniFile::write(const IniChanges &changes)
     // file the user made read-only must stay as it is.
     if (isReadOnlyFile(m_path))
         return notWritten;
+    // A FIFO or a folder in the file's place is the user's: not replaced.
+    if (pathKind(m_path) == PathKind::Other)
+        return notWritten;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         return notWritten;
     m_document = std::make_shared<const Document>(std::move(doc));
     return result;
+}
+
+IniWriteResult KeptIniChanges::write(const QString &path, const IniChanges &changes)
+{
+    return write(path, changes, LockWait());
+}
+
+IniWriteResult KeptIniChanges::write(const QString &path, const IniChanges &changes, const LockWait &wait)
+{
+    // The kept ones first, so that a later change of the same key wins.
+    IniChanges all = m_kept.value(path);
+    all.m_changes += changes.m_changes;
+    const IniWriteResult result = IniFile(path).write(all, wait);
+    if (result.lockHeld)
+        m_kept.insert(path, all);
+    else
+        m_kept.remove(path);
+    return result;
+}
+
+QStringList KeptIniChanges::writeKept(const LockWait &wait)
+{
+    for (const QString &path : m_kept.keys())
+        write(path, IniChanges(), wait);
+    return m_kept.keys();
+}
+
+QStringList KeptIniChanges::keptKeys(const QString &path) const
+{
+    QStringList keys;
+    for (const IniChanges::Change &change : m_kept.value(path).m_changes) {
+        if (!keys.contains(change.key, Qt::CaseInsensitive))
+            keys.append(change.key);
+    }
+    return keys;
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +16,12 @@
 // leaving the old file intact. Writers of one file, in any process, take turns:
 // each holds an exclusive lock on a hidden lock file beside it
 // (".<name>.lock") from its read to its replace, so that no writer's key is
-// lost to another's; a writer waits at most five seconds for its turn. Reads
+// lost to another's; a writer waits at most five seconds for its turn
+// (LockWait.h). Reads
 // take no lock: they see the old file or the new one, never a part.
 namespace platform {
+
+class LockWait;
 
 // Several keys of one file changed by one rewrite: one lock, one read, one
 // replace, the changes made in the order given.
@@ -30,6 +34,7 @@ public:
 
 private:
     friend class IniFile;
+    friend class KeptIniChanges;
     struct Change
     {
         QString section;
@@ -53,6 +58,7 @@ struct IniWriteResult
     Status status = Status::Written;
     QString section;   // for ValueNotHeld: the change that could not be held
     QString key;
+    bool lockHeld = false;   // FileNotWritten because another writer's turn did not end
 
     bool written() const { return status == Status::Written; }
 };
@@ -102,6 +108,8 @@ public:
     // stops them there: the changes before it are written, as single writes
     // in that order would have left them.
     IniWriteResult write(const IniChanges &changes);
+    // The same within a wait that other writes may share.
+    IniWriteResult write(const IniChanges &changes, const LockWait &wait);
 
     // The next lookup reads the file from disk again.
     void reload();
@@ -114,6 +122,28 @@ private:
 
     QString m_path;
     mutable std::shared_ptr<const Document> m_document;   // the file as read, for lookups
+};
+
+// Writes a program must not lose to another writer: changes that another
+// writer's turn kept out of their file past the wait are kept, per file, and
+// written with the next write of that file through this object (before its
+// own changes, in the same rewrite) or by writeKept() at the program's end.
+// Changes that failed for another reason (a read-only file) are not kept.
+class KeptIniChanges
+{
+public:
+    IniWriteResult write(const QString &path, const IniChanges &changes);
+    IniWriteResult write(const QString &path, const IniChanges &changes, const LockWait &wait);
+    // Every file with kept changes once more, all within the one wait; the
+    // files whose changes are still kept.
+    QStringList writeKept(const LockWait &wait);
+
+    bool isEmpty() const { return m_kept.isEmpty(); }
+    // The keys kept for the file, each once, in the order of their changes.
+    QStringList keptKeys(const QString &path) const;
+
+private:
+    QMap<QString, IniChanges> m_kept;
 };
 
 // One-shot forms of the profile functions (each call reads the file again).

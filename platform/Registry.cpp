@@ -2,6 +2,7 @@
 
 #include "platform/DesktopEntry.h"
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemInfo.h"
 
 #include <QDir>
@@ -76,10 +77,10 @@ QHash<QString, QString> desktopEntryKeys(const QString &text)
 
 std::optional<QString> readAutostart()
 {
-    QFile file(autostartFile());
-    if (!file.open(QIODevice::ReadOnly))
+    const WholeFile file = readRegularFile(autostartFile());
+    if (!file.ok())
         return std::nullopt;
-    const QHash<QString, QString> keys = desktopEntryKeys(QString::fromUtf8(file.readAll()));
+    const QHash<QString, QString> keys = desktopEntryKeys(QString::fromUtf8(file.bytes));
     // An entry the desktop will not start is no value: Hidden=true counts as
     // deleted, and the desktop's start-up settings switch it off with the
     // second key.
@@ -98,7 +99,7 @@ bool writeAutostart(const QString &value)
     if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))
         program = program.mid(1, program.size() - 2);
     const QString file = autostartFile();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()) || pathKind(file) == PathKind::Other)
         return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))

@@ -1,5 +1,7 @@
 #include "platform/TerminationSignals.h"
 
+#include "platform/LockWait.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -16,6 +18,8 @@ struct sigaction previousHangUp;
 void onTerminationSignal(int)
 {
     const int saved = errno;
+    // Ends a lock wait the main thread may be in, before the loop can read the pipe.
+    countQuitRequest();
     const char byte = 1;
     // A full pipe already holds a request; nothing is lost by dropping this one.
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);

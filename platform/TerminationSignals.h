@@ -6,7 +6,8 @@
 #include <memory>
 
 // SIGTERM and SIGHUP, turned into a call on the event loop: the handler only
-// writes a byte into a pipe, which a socket notifier reads. The handlers found
+// counts the request (which ends a lock wait, LockWait.h) and writes a byte
+// into a pipe, which a socket notifier reads. The handlers found
 // before are put back when it is destroyed. One per process.
 namespace platform {
 

@@ -1,42 +1,34 @@
 #!/usr/bin/env bash
 # Sets Lexamore Tutor up for the current user from an install folder, then
 # starts the configuration wizard when this was the user's first set-up and the
-# background panel on every later run. The screen saver is started with its own
-# switches (/s, /c, /p), not from here.
+# background panel on every later run; exit status 1 when it cannot. The
+# screen saver is started with its own switches (/s, /c, /p), not from here.
 set -euo pipefail
 install_folder=${1:?usage: start.sh INSTALL_FOLDER}
 
-# Whether the programs can reach a display: the X display answers (a stale
-# DISPLAY after a login, an SSH session or an autostart before X is ready does
-# not), or the Wayland display's socket is there.
-display_reachable() {
-    if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-        return 0
-    fi
-    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
-        local socket=$WAYLAND_DISPLAY
-        case $socket in
-            /*) ;;
-            *) socket="${XDG_RUNTIME_DIR:-/nonexistent}/$socket" ;;
-        esac
-        [ -S "$socket" ] && return 0
-    fi
-    return 1
-}
+# The programs are X11 clients: they are started on Qt's X11 platform, also in
+# a Wayland session, where XWayland gives them an X display. A Wayland socket
+# alone never counts, whatever state it is in.
+export QT_QPA_PLATFORM=xcb
 
-# Checked first, so that a first set-up without a display does not use up the
-# wizard's run.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): cannot start Lexamore Tutor." >&2
+# Seconds an X display has to answer: a stopped server or a listener that never
+# answers would otherwise hold this script (and the wizard) for good.
+display_answer_seconds=5
+
+# Checked before the set-up, so that a first set-up without a display the
+# programs can open a window on does not use up the wizard's run.
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No X display (DISPLAY is not set${WAYLAND_DISPLAY:+; WAYLAND_DISPLAY=$WAYLAND_DISPLAY alone does not do}):" \
+         "cannot start Lexamore Tutor, whose programs are X11 clients (under Wayland they use XWayland)." >&2
     exit 1
 fi
-if ! display_reachable; then
-    if [ -n "${DISPLAY:-}" ] && ! command -v xdpyinfo >/dev/null; then
-        echo "xdpyinfo (Debian package x11-utils) is needed to check the display: cannot start Lexamore Tutor." >&2
-    else
-        echo "The display cannot be reached (DISPLAY=${DISPLAY:-}, WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}):" \
-             "cannot start Lexamore Tutor." >&2
-    fi
+if ! command -v xdpyinfo >/dev/null; then
+    echo "xdpyinfo (Debian package x11-utils) is needed to check the display: cannot start Lexamore Tutor." >&2
+    exit 1
+fi
+if ! timeout -k 2 "$display_answer_seconds" xdpyinfo >/dev/null 2>&1; then
+    echo "The display cannot be reached (DISPLAY=$DISPLAY gives no answer within $display_answer_seconds seconds):" \
+         "cannot start Lexamore Tutor." >&2
     exit 1
 fi
 

@@ -2,7 +2,7 @@
 // Its exit status tells the caller how it went: 0 when the user was set up
 // already, FirstSetUpStatus when this run set the user up for the first time
 // (it created the data folder), so that the caller can show the wizard, and 1
-// when something failed.
+// when something failed (a first set-up that failed leaves no data folder).
 #include "setup/step/SetupStep.h"
 
 #include "platform/SystemInfo.h"
@@ -27,18 +27,23 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     out << "Lexamore Tutor data folder: " << folders.dataFolder << '\n';
-    if (report.firstSetUp)
-        out << "  created it: this is your first set-up\n";
-    for (const QString &file : report.copied)
-        out << "  added sample vocabulary " << file << '\n';
-    if (!report.kept.isEmpty())
-        out << "  kept " << report.kept.size() << " vocabularies that were there already\n";
-    if (report.configWritten)
-        out << "  wrote a starter config.ini\n";
-    else if (report.configKept)
-        out << "  kept the existing config.ini\n";
-    if (report.idleAutostartWritten)
-        out << "  the screen saver comes on when the computer is idle, from the next login\n";
+    if (report.firstSetUp && !report.succeeded()) {
+        // The data folder was made beside its place and is gone again.
+        out << "  the set-up did not complete: nothing was kept, the next run is your first set-up again\n";
+    } else {
+        if (report.firstSetUp)
+            out << "  created it: this is your first set-up\n";
+        for (const QString &file : report.copied)
+            out << "  added sample vocabulary " << file << '\n';
+        if (!report.kept.isEmpty())
+            out << "  kept " << report.kept.size() << " vocabularies that were there already\n";
+        if (report.configWritten)
+            out << "  wrote a starter config.ini\n";
+        else if (report.configKept)
+            out << "  kept the existing config.ini\n";
+        if (report.idleAutostartWritten)
+            out << "  the screen saver comes on when the computer is idle, from the next login\n";
+    }
     out.flush();
 
     QTextStream err(stderr);

@@ -2,9 +2,13 @@
 
 #include "builder/document/VocabularyReader.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "store/folders/DataFolders.h"
+#include "store/vocabulary/SqliteStore.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 namespace builder {
 
@@ -118,9 +122,31 @@ void VocabularyEditor::newVoc()
     Q_EMIT captionChanged(QLatin1String("New Vocabulary - ") + QLatin1String(ProgramTitle));
 }
 
+void VocabularyEditor::runWork(WorkProgress &progress, const std::function<void()> &work)
+{
+    if (!store::SqliteLoaded) {
+        work();
+        return;
+    }
+    m_busy = true;
+    Q_EMIT workStarted(&progress);
+    try {
+        runWithoutFreezing(work);
+    } catch (...) {
+        m_busy = false;
+        Q_EMIT workEnded();
+        throw;
+    }
+    m_busy = false;
+    Q_EMIT workEnded();
+}
+
 bool VocabularyEditor::openVoc(const QString &path)
 {
-    std::optional<LoadedVocabulary> loaded = readVocabulary(path);
+    WorkProgress progress;
+    progress.label = QStringLiteral("Opening");
+    std::optional<LoadedVocabulary> loaded;
+    runWork(progress, [&] { loaded = readVocabulary(path, &progress); });
     if (!loaded) {
         platform::showMessage(QStringLiteral("Cannot open a database \"%1\"").arg(path), QStringLiteral("Error"),
                               platform::MessageIcon::Error);
@@ -141,10 +167,11 @@ namespace {
 class GridPairs : public store::VocabularyPairSource
 {
 public:
-    explicit GridPairs(const GridRows &rows) : m_rows(rows) {}
+    GridPairs(const GridRows &rows, std::atomic<qint64> &done) : m_rows(rows), m_done(done) {}
     qsizetype pairCount() const override { return m_rows.size(); }
     void pairAt(qsizetype index, QByteArrayView &text1, QByteArrayView &text2, bool &active) const override
     {
+        m_done.store(index, std::memory_order_relaxed);
         text1 = m_rows.textUtf8(index);
         text2 = m_rows.translationUtf8(index);
         active = m_rows.mark(index) == Mark::Yes;
@@ -152,14 +179,22 @@ public:
 
 private:
     const GridRows &m_rows;
+    std::atomic<qint64> &m_done;
 };
 
 } // namespace
 
 bool VocabularyEditor::saveVoc()
 {
-    const store::VocabularySaveReport report =
-        store::saveVocabularyFile(m_fileName, GridPairs(m_grid.rows()), description(), utcClock());
+    WorkProgress progress;
+    progress.label = QStringLiteral("Saving");
+    progress.total = m_grid.rows().size();
+    const GridPairs pairs(m_grid.rows(), progress.done);
+    const store::VocabularyDescription fields = description();
+    const QDateTime savedAt = utcClock();
+    store::VocabularySaveReport report;
+    // The grid is only read meanwhile: the window's input waits for the save.
+    runWork(progress, [&] { report = store::saveVocabularyFile(m_fileName, pairs, fields, savedAt); });
     for (const QString &warning : saveWarnings(report))
         warn(warning);
     if (report.saved())
@@ -177,8 +212,12 @@ bool VocabularyEditor::saveAs()
     const std::optional<QString> path = chooseSavePath();
     if (!path)
         return false;
-    m_fileName = *path;
+    // A save that failed leaves the document under its old name, so that the
+    // caption, the status bar and the next Save name the same file.
+    const QString previous = std::exchange(m_fileName, *path);
     const bool saved = saveVoc();
+    if (!saved)
+        m_fileName = previous;
     Q_EMIT pathShown(m_fileName);
     return saved;
 }
@@ -190,6 +229,14 @@ std::optional<QString> VocabularyEditor::chooseSavePath()
     std::optional<QString> path = askSavePath(saveDialogFolder());
     if (!path || path->isEmpty())
         return std::nullopt;
+    // Anything but a file in its place is refused before the question, as a
+    // save to it could only fail.
+    const QString notAFile = platform::notRegularReason(*path);
+    if (!notAFile.isEmpty()) {
+        platform::showMessage(QStringLiteral("Cannot save the vocabulary to \"%1\". %2").arg(*path, notAFile),
+                              QStringLiteral("Error"), platform::MessageIcon::Error);
+        return std::nullopt;
+    }
     const QFileInfo chosen(*path);
     // Saving onto the file being edited is what Save does; any other file
     // that exists would be lost without a word.
@@ -220,10 +267,13 @@ bool VocabularyEditor::closeStep()
             if (!path)
                 return false;
             m_fileName = *path;
-        }
-        // A failed save keeps the vocabulary: dropping it would lose it.
-        if (!saveVoc()) {
-            Q_EMIT pathShown(m_fileName);
+            // A failed save keeps the vocabulary, and it stays a new one.
+            if (!saveVoc()) {
+                m_fileName.clear();
+                return false;
+            }
+        } else if (!saveVoc()) {
+            // A failed save keeps the vocabulary: dropping it would lose it.
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/document/BackgroundWork.h"
 #include "builder/grid/VocabularyGrid.h"
 #include "store/vocabulary/VocabularyFile.h"
 
@@ -64,7 +65,14 @@ public:
     // One empty active row, no file, and the description of a new vocabulary.
     bool isPristine() const;
 
+    // Whether a save or an open is running; the window takes no command meanwhile.
+    bool busy() const { return m_busy; }
+
 Q_SIGNALS:
+    // A save or an open runs off the window's thread from started to ended;
+    // the progress stays valid in between.
+    void workStarted(const builder::WorkProgress *progress);
+    void workEnded();
     void captionChanged(const QString &caption);
     void pathShown(const QString &path);   // the status bar's path panel
     void currentCellRequested(int row, int column);
@@ -73,11 +81,15 @@ private:
     store::VocabularyDescription description() const;
     void setDescription(const store::VocabularyDescription &description);
     void showFileCaption();
+    // Runs work off the window's thread when the store can (it reports a
+    // missing library through message boxes, which need the window's thread).
+    void runWork(WorkProgress &progress, const std::function<void()> &work);
 
     VocabularyGrid &m_grid;
     QString m_dataFolder;
     QString m_fileName;
     store::VocabularyDescription m_description = newDescription();
+    bool m_busy = false;
 };
 
 // Asks before an existing file is replaced (Enter and Esc answer No); true to go on.

@@ -10,12 +10,16 @@ namespace builder {
 namespace {
 
 // Stored texts never begin or end with an apostrophe nor hold two in a row, so
-// only a value with an apostrophe needs undoing.
+// only a value with an apostrophe (or a NUL to drop) needs undoing.
 QByteArrayView storedText(const QByteArray &value, QByteArray &undone)
 {
-    if (!value.contains('\''))
+    const bool apostrophe = value.contains('\'');
+    const bool nul = value.contains('\0');
+    if (!apostrophe && !nul)
         return value;
-    undone = store::SqlLiteralToText(value);
+    undone = nul ? store::ShownBytes(value) : value;
+    if (apostrophe)
+        undone = store::SqlLiteralToText(undone);
     return undone;
 }
 
@@ -26,7 +30,7 @@ QString valueOrNotAvailable(store::TSQLite &db, const QByteArray &name)
 
 } // namespace
 
-std::optional<LoadedVocabulary> readVocabulary(const QString &path)
+std::optional<LoadedVocabulary> readVocabulary(const QString &path, WorkProgress *progress)
 {
     store::TSQLite db(path, store::TSQLite::OpenMode::ReadOnly);
     if (!db.IsOpen)
@@ -39,8 +43,11 @@ std::optional<LoadedVocabulary> readVocabulary(const QString &path)
     // Room for every row and their texts (which take less than the file) at
     // once: the pages not written stay free, and nothing is copied to grow.
     QStringList count;
-    if (!db.RunQuery("SELECT count(*) FROM Data", &count) && count.size() == 2)
+    if (!db.RunQuery("SELECT count(*) FROM Data", &count) && count.size() == 2) {
         loaded.rows.reserve(count.at(1).toLongLong(), QFileInfo(path).size());
+        if (progress)
+            progress->total = count.at(1).toLongLong();
+    }
     // The rows are taken as the library hands them over, without a list of
     // result lines in between.
     QByteArray undoneText;
@@ -51,6 +58,8 @@ std::optional<LoadedVocabulary> readVocabulary(const QString &path)
         const Mark mark = fields.size() > 2 && fields.at(2) == "1" ? Mark::Yes : Mark::No;
         loaded.rows.append(mark, storedText(fields.size() > 0 ? fields.at(0) : empty, undoneText),
                            storedText(fields.size() > 1 ? fields.at(1) : empty, undoneTranslation));
+        if (progress)
+            progress->done.store(loaded.rows.size(), std::memory_order_relaxed);
     };
     const bool failed = db.RunQuery(ReadAllRows);
     db.OnRow = nullptr;

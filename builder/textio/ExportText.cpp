@@ -1,5 +1,8 @@
 #include "builder/textio/ExportText.h"
 
+#include "builder/textio/ImportText.h"
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -22,9 +25,10 @@ QByteArray exportBytes(const GridRows &rows)
     const QString lineEnd = QStringLiteral("\r\n");
     QByteArray out("\xFF\xFE");
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        appendUtf16Le(out, rows.text(row));
+        // A line end inside a text would split its pair in two on import.
+        appendUtf16Le(out, asOneLine(rows.text(row)));
         appendUtf16Le(out, separator);
-        appendUtf16Le(out, rows.translation(row));
+        appendUtf16Le(out, asOneLine(rows.translation(row)));
         appendUtf16Le(out, lineEnd);
     }
     return out;
@@ -33,10 +37,10 @@ QByteArray exportBytes(const GridRows &rows)
 bool writeExport(const QString &path, const GridRows &rows, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = file.errorString();
+    // Emptied only once it is known to be a regular file: a FIFO or a device
+    // in its place is refused at once instead of waited on.
+    if (!platform::openRegularFile(file, QIODevice::WriteOnly | QIODevice::Truncate, error))
         return false;
-    }
     const QByteArray bytes = exportBytes(rows);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();

@@ -11,11 +11,13 @@ namespace builder {
 inline constexpr char ExportSeparator[] = " === ";
 
 // The export's bytes: UTF-16 LE with its byte-order mark, one line per row,
-// word, " === ", translation, CR LF (the last line too).
+// word, " === ", translation, CR LF (the last line too); a line end inside a
+// text is written as a blank.
 QByteArray exportBytes(const GridRows &rows);
 
 // Creates (or truncates) the file and writes the export; on failure the
-// system's message is in *error (a partly written file stays).
+// system's message is in *error (a partly written file stays). Anything but a
+// regular file in its place is refused.
 bool writeExport(const QString &path, const GridRows &rows, QString *error);
 
 } // namespace builder

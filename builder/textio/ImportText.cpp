@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <optional>
+
 namespace builder {
 
 namespace {
@@ -36,6 +39,80 @@ bool isLineEnd(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
+// UTF-16 without a mark: text other than UTF-16 holds no NUL bytes, while
+// UTF-16 of mostly Latin, Cyrillic or Greek text has its high bytes of 0 on
+// one side of each pair. The side holding nearly every NUL, with NULs in at
+// least one unit of four, tells the byte order.
+std::optional<QStringConverter::Encoding> unmarkedUtf16(QByteArrayView bytes)
+{
+    qsizetype nuls[2] = {0, 0};
+    const qsizetype units = bytes.size() / 2;
+    for (qsizetype i = 0; i < units * 2; ++i)
+        nuls[i & 1] += bytes[i] == '\0' ? 1 : 0;
+    const qsizetype all = nuls[0] + nuls[1];
+    for (const int side : {0, 1}) {
+        if (units > 0 && nuls[side] * 4 >= units && nuls[side] * 10 >= all * 9)
+            return side == 1 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    }
+    return std::nullopt;
+}
+
+// The length of the well-formed UTF-8 sequence of several bytes at p, or 0.
+qsizetype utf8SequenceAt(const uchar *p, const uchar *end)
+{
+    const uchar lead = *p;
+    qsizetype length = 0;
+    uchar low = 0x80;
+    uchar high = 0xBF;   // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (end - p < length || p[1] < low || p[1] > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// UTF-8 is the text's encoding when its well-formed sequences of several
+// bytes outnumber the bytes that fit no sequence: a few damaged bytes in a
+// UTF-8 file then read as U+FFFD, while text in Windows-1252, whose letters
+// above 127 seldom happen to form a sequence, stays Windows-1252.
+bool mostlyUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *end = p + bytes.size();
+    qsizetype sequences = 0;
+    qsizetype strays = 0;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const qsizetype length = utf8SequenceAt(p, end);
+        if (length) {
+            ++sequences;
+            p += length;
+        } else {
+            ++strays;
+            ++p;
+        }
+    }
+    return strays == 0 || sequences > strays;
+}
+
 } // namespace
 
 QString decodeImportText(const QByteArray &bytes)
@@ -46,10 +123,10 @@ QString decodeImportText(const QByteArray &bytes)
         return decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return decodeWith(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (const std::optional<QStringConverter::Encoding> utf16 = unmarkedUtf16(bytes))
+        return decodeWith(*utf16, bytes);
+    if (mostlyUtf8(bytes))
+        return decodeWith(QStringConverter::Utf8, bytes);
     return fromWindows1252(bytes);
 }
 
@@ -70,6 +147,26 @@ QStringList splitTextLines(const QString &text)
     if (start < size)
         lines.append(text.mid(start));
     return lines;
+}
+
+QString asOneLine(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), isLineEnd))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!isLineEnd(c)) {
+            line.append(c);
+            continue;
+        }
+        line.append(u' ');
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+    }
+    return line;
 }
 
 QString trimControls(const QString &text)

@@ -11,14 +11,19 @@
 namespace builder {
 
 // A text file's bytes as text: a byte-order mark of UTF-16 LE, UTF-16 BE or
-// UTF-8 says the encoding (the mark is not part of the text); without one the
-// bytes are UTF-8 when they are valid UTF-8, else Windows-1252.
+// UTF-8 says the encoding (the mark is not part of the text). Without one,
+// NUL bytes on one side of nearly every pair say UTF-16 in that byte order;
+// else the bytes are UTF-8 when they are mostly well-formed UTF-8 (a stray
+// byte reads as U+FFFD), and Windows-1252 otherwise.
 QString decodeImportText(const QByteArray &bytes);
 
 // The text's own lines: they end at CR LF, CR, LF, U+2028 and U+2029 (the
 // paragraph end of a text edit's raw text). A text that ends in a line end has
 // no empty line after it.
 QStringList splitTextLines(const QString &text);
+
+// The text with each of its line ends (those above, CR LF as one) as a blank.
+QString asOneLine(const QString &text);
 
 // The text with every character below 33 removed at both ends.
 QString trimControls(const QString &text);

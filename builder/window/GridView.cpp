@@ -1,6 +1,7 @@
 #include "builder/window/GridView.h"
 
 #include "builder/grid/VocabularyGrid.h"
+#include "builder/window/TextEntry.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -27,6 +28,16 @@ GridView::GridView(QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    setItemDelegate(new CellDelegate(this));
+}
+
+bool GridView::isEditor(const QWidget *widget) const
+{
+    if (state() != QAbstractItemView::EditingState)
+        return false;
+    while (widget && widget->parentWidget() != viewport())
+        widget = widget->parentWidget();
+    return widget != nullptr;
 }
 
 void GridView::endEditing()

@@ -21,6 +21,8 @@ public:
     // The rows of the selection rectangle (top, bottom); the current row when nothing is selected.
     std::pair<int, int> selectedRowRange() const;
     void keyboardSearch(const QString &) override {}
+    // Whether the widget is (or lies inside) the open in-place editor.
+    bool isEditor(const QWidget *widget) const;
 
 Q_SIGNALS:
     void markToggleRequested(int row);

@@ -2,21 +2,23 @@
 
 #include "builder/document/VocabularyReader.h"
 #include "builder/textio/ExportText.h"
+#include "builder/textio/ImportFile.h"
 #include "builder/textio/ImportText.h"
 #include "builder/window/FileDialogs.h"
 #include "builder/window/GridView.h"
 #include "builder/window/MinimumOuterSize.h"
+#include "builder/window/TextEntry.h"
 #include "builder/window/TfAbout.h"
 #include "builder/window/TfImport.h"
 #include "platform/Launch.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "store/settings/LinksIni.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,15 +27,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <limits>
 
 namespace builder {
 
@@ -45,6 +48,8 @@ const QStringList TextFilters = {QStringLiteral("Text files (*.txt *.TXT)"), QSt
 // The builder's page of the installed help: its Help, and the stand-in for web addresses no packager
 // has filled in.
 const QString BuilderHelpPage = QStringLiteral("builder.html");
+// A save or an open shorter than this shows no progress.
+constexpr qint64 ProgressDelayMs = 500;
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
 {
@@ -90,6 +95,24 @@ TForm1::TForm1(const BuilderFolders &folders, QWidget *parent)
         m_panels[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(m_panels[i]);
     }
+
+    // A save or an open that lasts shows how far it has come; the window
+    // paints meanwhile, and what the user types waits for the work's end.
+    m_workBar = new QProgressBar(this);
+    m_workBar->setObjectName(QStringLiteral("workProgress"));
+    m_workBar->setRange(0, 1000);
+    m_workBar->setMaximumWidth(200);
+    m_workBar->hide();
+    statusBar()->addPermanentWidget(m_workBar);
+    m_workTimer = new QTimer(this);
+    m_workTimer->setInterval(100);
+    connect(m_workTimer, &QTimer::timeout, this, &TForm1::showWorkProgress);
+    connect(&m_editor, &VocabularyEditor::workStarted, this, &TForm1::workStarted);
+    connect(&m_editor, &VocabularyEditor::workEnded, this, [this] {
+        m_workTimer->stop();
+        m_workBar->hide();
+        m_work = nullptr;
+    });
 
     m_editor.readDescription = [this] { return descriptionFields(); };
     m_editor.showDescription = [this](const store::VocabularyDescription &d) { showDescriptionFields(d); };
@@ -243,11 +266,9 @@ QWidget *TForm1::buildDescriptionPage()
     eEMail->setObjectName(QStringLiteral("eEMail"));
     eURL = new QLineEdit(QLatin1String(NotAvailable), page);
     eURL->setObjectName(QStringLiteral("eURL"));
-    // A line edit holds 32,767 characters unless told otherwise: a longer value
-    // read from a file would be cut at the next save.
     for (QLineEdit *edit : {eShortDesc, eName, eEMail, eURL})
-        edit->setMaxLength(std::numeric_limits<int>::max());
-    mDesc = new QPlainTextEdit(page);
+        dropNulsFrom(edit);
+    mDesc = new DescriptionMemo(page);
     mDesc->setObjectName(QStringLiteral("mDesc"));
     mDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -290,6 +311,24 @@ void TForm1::showCounters()
     m_panels[1]->setText(QStringLiteral("Active words:%1").arg(m_grid.activeCount()));
 }
 
+void TForm1::workStarted(const WorkProgress *progress)
+{
+    m_work = progress;
+    m_workClock.start();
+    m_workTimer->start();
+}
+
+void TForm1::showWorkProgress()
+{
+    if (!m_work || m_workClock.elapsed() < ProgressDelayMs)
+        return;
+    const qint64 total = m_work->total.load(std::memory_order_relaxed);
+    const qint64 done = m_work->done.load(std::memory_order_relaxed);
+    m_workBar->setFormat(m_work->label + QStringLiteral(" %p%"));
+    m_workBar->setValue(total > 0 ? int(std::min(done, total) * 1000 / total) : 0);
+    m_workBar->show();
+}
+
 void TForm1::setCurrentCell(int row, int column)
 {
     if (TntPageControl1->currentIndex() == 0 && gVoc->isVisible())
@@ -312,11 +351,11 @@ store::VocabularyDescription TForm1::descriptionFields() const
 
 void TForm1::showDescriptionFields(const store::VocabularyDescription &d)
 {
-    mDesc->setPlainText(d.description);
-    eShortDesc->setText(d.shortDescription);
-    eName->setText(d.author);
-    eEMail->setText(d.email);
-    eURL->setText(d.url);
+    mDesc->setPlainText(withoutNulCharacters(d.description));
+    eShortDesc->setText(withoutNulCharacters(d.shortDescription));
+    eName->setText(withoutNulCharacters(d.author));
+    eEMail->setText(withoutNulCharacters(d.email));
+    eURL->setText(withoutNulCharacters(d.url));
 }
 
 void TForm1::pageChanged(int index)
@@ -343,10 +382,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     if (!keyPress) {
-        // Ctrl+Del deletes records from anywhere, the cell editor and the search
-        // field included, which would otherwise keep the key for themselves.
-        return key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
-            && m_deleteAction->isEnabled();
+        if (key->key() != Qt::Key_Delete || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+            return false;
+        // In the cell editor Ctrl+Del deletes the word to the right, as in any
+        // text; everywhere else, the search field included, it deletes records.
+        if (gVoc->isEditor(widget)) {
+            event->accept();
+            return true;
+        }
+        return m_deleteAction->isEnabled();
     }
     // Both go on to the focused control afterwards.
     if (key->key() == Qt::Key_F && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
@@ -360,6 +404,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // A close asked for while a save or an open runs waits for it to end: ask again then.
+    if (m_editor.busy()) {
+        event->ignore();
+        return;
+    }
     gVoc->endEditing();
     if (m_editor.closeStep())
         event->accept();
@@ -457,14 +506,13 @@ void TForm1::Importfromtxt1Click()
     const std::optional<QString> path = askOpenFile(this, m_editor.vocabularyFolder(), TextFilters, QStringLiteral("txt"));
     if (!path)
         return;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::showMessage(QStringLiteral("Cannot open file \"%1\". %2").arg(*path, file.errorString()),
-                              QStringLiteral("Error"), platform::MessageIcon::Error);
+    QString message;
+    const std::optional<QString> text = readImportFile(*path, &message);
+    if (!text) {
+        platform::showMessage(message, QStringLiteral("Error"), platform::MessageIcon::Error);
     } else {
         TfImport dialog(this);
-        dialog.setText(decodeImportText(file.readAll()));
-        file.close();
+        dialog.setText(*text);
         if (dialog.exec() == QDialog::Accepted && !dialog.pairs().empty()) {
             m_grid.replaceRows(importedRows(dialog.pairs()));
         }
@@ -477,7 +525,8 @@ void TForm1::Exporttotxt1Click()
 {
     gVoc->endEditing();
     const std::optional<QString> path = askSaveFile(this, m_editor.saveDialogFolder(), TextFilters, QStringLiteral("txt"));
-    if (!path || (QFileInfo::exists(*path) && !confirmReplacing(*path)))
+    // Only a file is worth the question: anything else in its place is refused by the write.
+    if (!path || (platform::pathKind(*path) == platform::PathKind::RegularFile && !confirmReplacing(*path)))
         return;
     QString error;
     if (!writeExport(*path, m_grid.rows(), &error)) {

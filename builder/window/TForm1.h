@@ -4,6 +4,7 @@
 #include "builder/grid/GridFind.h"
 #include "builder/grid/VocabularyGrid.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPoint>
 
@@ -13,7 +14,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace builder {
@@ -52,6 +55,8 @@ private:
     QWidget *buildDescriptionPage();
 
     void showCounters();
+    void workStarted(const WorkProgress *progress);
+    void showWorkProgress();
     void setCurrentCell(int row, int column);
     store::VocabularyDescription descriptionFields() const;
     void showDescriptionFields(const store::VocabularyDescription &description);
@@ -93,6 +98,10 @@ private:
     QAction *m_addAction = nullptr;
     QAction *m_deleteAction = nullptr;
     QPoint m_keptCell;   // column, row
+    QProgressBar *m_workBar = nullptr;
+    QTimer *m_workTimer = nullptr;
+    QElapsedTimer m_workClock;
+    const WorkProgress *m_work = nullptr;
 };
 
 } // namespace builder

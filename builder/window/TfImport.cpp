@@ -1,5 +1,7 @@
 #include "builder/window/TfImport.h"
 
+#include "platform/MessageBox.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -80,6 +82,7 @@ TfImport::TfImport(QWidget *parent)
     TntMemo1->setMinimumSize(586, 321);
     rStringByString->setChecked(true);
     eSep->setObjectName(QStringLiteral("eSep"));
+    rStringSeparator->setObjectName(QStringLiteral("rStringSeparator"));
     eSep->setEnabled(false);
     connect(rStringSeparator, &QRadioButton::toggled, eSep, &QLineEdit::setEnabled);
     m_loader.setSingleShot(true);
@@ -92,6 +95,7 @@ TfImport::TfImport(QWidget *parent)
     proceed->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     proceed->setLayoutDirection(Qt::RightToLeft);   // the picture right of the caption
     proceed->setDefault(true);
+    proceed->setObjectName(QStringLiteral("tProc"));
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancel->setLayoutDirection(Qt::RightToLeft);
@@ -212,6 +216,10 @@ std::vector<ImportedPair> TfImport::readPairs() const
 void TfImport::tProcClick()
 {
     m_pairs = readPairs();
+    // Otherwise the grid simply stays as it was, and nothing tells why.
+    if (m_pairs.empty())
+        platform::showMessage(QStringLiteral("No word pairs were found in the text: nothing was imported."),
+                              QStringLiteral("Information"), platform::MessageIcon::Information);
     accept();
 }
 

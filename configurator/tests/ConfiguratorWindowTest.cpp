@@ -3,6 +3,7 @@
 
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/UnusualFiles.h"
 
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -256,6 +258,24 @@ TEST_F(ConfiguratorWindowTest, AFailedSaveShowsItsMessageAndStartsNothing)
     EXPECT_EQ(stubStarts(install + QStringLiteral("Lexamore_Tutor_Screensaver"), 300), QString());
     EXPECT_EQ(stubStarts(install + QStringLiteral("LxBackgroundPanel"), 0), QString());
     EXPECT_EQ(configurator.state(), QProcess::Running) << "the window stays open";
+}
+
+// Both settings files in turn a FIFO, a socket, a folder, a device: each reads
+// as missing, so the window comes, and the program still ends on SIGTERM.
+TEST_F(ConfiguratorWindowTest, SettingsFilesThatAreNoFilesReadAsMissingAndHoldNothingBack)
+{
+    for (const unusual::Case &row : unusual::Cases) {
+        SCOPED_TRACE(row.name);
+        for (const char *name : {"config.ini", "themes.ini"}) {
+            const QString path = data + QLatin1String(name);
+            ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+            ASSERT_TRUE(unusual::make(path, row.kind));
+        }
+        ASSERT_FALSE(start().isEmpty());
+        configurator.terminate();
+        ASSERT_TRUE(configurator.waitForFinished(5000));
+        EXPECT_FALSE(QFileInfo(data + QStringLiteral("config.ini")).isFile());
+    }
 }
 
 // A scheme name far wider than the screen: its drop-down opens within the screen.

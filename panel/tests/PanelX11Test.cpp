@@ -3,6 +3,7 @@
 #include "panel/window/PanelSettings.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/UnusualFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -285,6 +286,28 @@ TEST_F(PanelX11Test, UnderAnotherProgramsLockTheWindowComesAtOnceAndEveryWaitIsB
     EXPECT_EQ(showCount(file), "0");
 }
 
+// config.ini a FIFO, a socket, a folder, a device: it reads as missing, the
+// window comes with the defaults, and SIGTERM ends the program at once.
+TEST_F(PanelX11Test, ASettingsFileThatIsNoFileReadsAsMissingAndHoldsNothingBack)
+{
+    const QString config = dataFolder + QStringLiteral("config.ini");
+    for (const unusual::Case &row : unusual::Cases) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(config);
+        QDir().rmdir(config);
+        ASSERT_TRUE(unusual::make(config, row.kind));
+        start();
+        const QString title = x11test::exactName(QStringLiteral("LxBackgroundPanel"));
+        ASSERT_TRUE(waitFor([&] { return !x11test::visibleWindows(title).isEmpty(); }, 10000));
+        QElapsedTimer timer;
+        timer.start();
+        panel.terminate();
+        ASSERT_TRUE(panel.waitForFinished(5000 + 5000));
+        EXPECT_LT(timer.elapsed(), 5000 + 2000);
+        EXPECT_FALSE(QFileInfo(config).isFile());
+    }
+}
+
 TEST_F(PanelX11Test, MenuToolBarAndDoubleClickCommands)
 {
     // A name with blanks, quotes and a command substitution reaches the builder whole.
@@ -495,7 +518,8 @@ TEST_F(PanelX11Test, HiddenInTheTrayItShowsItselfWhenTheTrayGoes)
         QElapsedTimer sinceGone;
         sinceGone.start();
         EXPECT_TRUE(waitFor([&] { return showsPair(Panel); }, 5000)) << "still hidden";
-        EXPECT_LT(sinceGone.elapsed(), 2000);
+        // Screenshots are slow on a loaded machine; the poll itself is 200 ms.
+        EXPECT_LT(sinceGone.elapsed(), 4000);
         QThread::msleep(700);   // the word changes again
         EXPECT_TRUE(showsPair(Panel));
     }

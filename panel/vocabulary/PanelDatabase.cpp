@@ -2,13 +2,12 @@
 
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "platform/RegularFile.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <limits>
 
 namespace panel {
 
@@ -28,50 +27,13 @@ bool DatabaseError::busy() const
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-int ResultTable::rowCount() const
-{
-    if (!m_hasResult)
-        throw DatabaseError("the table holds no result");
-    return m_rows;
-}
-
-void ResultTable::selectRow(int row)
-{
-    if (row < 0 || row >= rowCount())
-        throw DatabaseError("row index out of range");
-    m_selected = row;
-}
-
-int ResultTable::columnIndex(const QString &column) const
-{
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i] == column)
-            return int(i);
-    }
-    throw DatabaseError("no such column");
-}
-
-QByteArray ResultTable::fieldValue(const QString &column, const QByteArray &defaultValue) const
-{
-    if (!m_hasResult || m_rows == 0)
-        throw DatabaseError("no row selected");
-    const int index = columnIndex(column);
-    const Cell &cell = m_cells[size_t(m_selected) * m_columns.size() + size_t(index)];
-    if (cell.size < 0)
-        return defaultValue;
-    QByteArray value(cell.size, Qt::Uninitialized);
-    const auto begin = m_bytes.begin() + qsizetype(cell.offset);
-    std::copy(begin, begin + cell.size, value.data());
-    return value;
-}
-
 PanelDatabase::PanelDatabase() = default;
 PanelDatabase::~PanelDatabase() = default;
 
 void PanelDatabase::open(const QString &path)
 {
-    m_db.reset();
-    if (store::vocabularyPathKind(path) != store::VocabularyPathKind::RegularFile)
+    close();
+    if (platform::pathKind(path) != platform::PathKind::RegularFile)
         throw DatabaseError("not a regular file");
     try {
         m_db = std::make_unique<SQLite::Database>(store::SqliteFileName(path).toStdString(), SQLite::OPEN_READWRITE);
@@ -82,6 +44,8 @@ void PanelDatabase::open(const QString &path)
 
 void PanelDatabase::close()
 {
+    m_rowQuery.reset();
+    m_rowQuerySql.clear();
     m_db.reset();
 }
 
@@ -92,53 +56,76 @@ SQLite::Database &PanelDatabase::db()
     return *m_db;
 }
 
-ResultTable PanelDatabase::query(const QByteArray &sql)
+std::vector<qint64> PanelDatabase::queryIntegers(const QByteArray &sql)
 {
-    ResultTable table;
+    std::vector<qint64> values;
     try {
         SQLite::Statement statement(db(), sql.constData());
-        const int columns = statement.getColumnCount();
-        for (int c = 0; c < columns; ++c)
-            table.m_columns.push_back(QString::fromUtf8(statement.getColumnName(c)));
-        while (statement.executeStep()) {
-            for (int c = 0; c < columns; ++c) {
-                const SQLite::Column column = statement.getColumn(c);
-                ResultTable::Cell cell;
-                if (!column.isNull()) {
-                    // Blob access gives the stored bytes of any type.
-                    const char *data = static_cast<const char *>(column.getBlob());
-                    const int size = column.getBytes();
-                    if (qint64(table.m_bytes.size()) + size > std::numeric_limits<qint32>::max())
-                        throw DatabaseError("result too large");
-                    cell.offset = quint32(table.m_bytes.size());
-                    cell.size = size;
-                    table.m_bytes.insert(table.m_bytes.end(), data, data + size);
-                }
-                table.m_cells.push_back(cell);
-            }
-            ++table.m_rows;
-        }
+        while (statement.executeStep())
+            values.push_back(statement.getColumn(0).getInt64());
+        // Growing doubles the room; the list stays for the whole run.
+        values.shrink_to_fit();
     } catch (const DatabaseError &) {
         throw;
     } catch (const std::exception &e) {
         throw databaseError(e);
     }
-    table.m_hasResult = true;
-    return table;
+    return values;
+}
+
+bool PanelDatabase::queryRow(const QByteArray &sql, qint64 parameter, std::vector<QByteArray> &values)
+{
+    try {
+        if (!m_rowQuery || m_rowQuerySql != sql) {
+            m_rowQuery.reset();
+            m_rowQuery = std::make_unique<SQLite::Statement>(db(), sql.constData());
+            m_rowQuerySql = sql;
+        }
+        SQLite::Statement &statement = *m_rowQuery;
+        // A statement left on its row would keep the file's read lock, and
+        // with it every other program's writes, until the next tick.
+        struct Reset
+        {
+            SQLite::Statement &statement;
+            ~Reset() { statement.tryReset(); }
+        } reset{statement};
+        statement.bind(1, int64_t(parameter));
+        if (!statement.executeStep())
+            return false;
+        const int columns = statement.getColumnCount();
+        values.resize(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            const SQLite::Column column = statement.getColumn(c);
+            if (column.isNull())
+                values[size_t(c)] = QByteArray();
+            else
+                values[size_t(c)] = QByteArray(static_cast<const char *>(column.getBlob()), column.getBytes());
+        }
+        return true;
+    } catch (const DatabaseError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw databaseError(e);
+    }
 }
 
 int PanelDatabase::execute(const QByteArray &sql)
 {
+    return execute(sql, platform::LockWait());
+}
+
+int PanelDatabase::execute(const QByteArray &sql, const platform::LockWait &wait)
+{
     SQLite::Database &database = db();
     ++m_executed;
-    // The wait is the library's own time bound, set for this statement only.
-    database.setBusyTimeout(store::WriteLockWaitMs);
+    // For this statement only: every other one fails at once.
+    sqlite3_busy_handler(database.getHandle(), &store::lockWaitBusyHandler, const_cast<platform::LockWait *>(&wait));
     try {
         const int changed = database.exec(sql.constData());
-        database.setBusyTimeout(0);
+        sqlite3_busy_handler(database.getHandle(), nullptr, nullptr);
         return changed;
     } catch (const std::exception &e) {
-        database.setBusyTimeout(0);
+        sqlite3_busy_handler(database.getHandle(), nullptr, nullptr);
         throw databaseError(e);
     }
 }

@@ -3,18 +3,23 @@
 #include <QByteArray>
 #include <QString>
 
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
-// The panel's access to a vocabulary file: open an existing file, run a query
-// into a table held in memory, run a statement that changes rows. Every failure
-// raises DatabaseError; its text is for debugging and never shown.
+namespace platform {
+class LockWait;
+}
+
+// The panel's access to a vocabulary file: open an existing file, read the
+// integers of a query or one row of a query, run a statement that changes
+// rows. Every failure raises DatabaseError; its text is for debugging and
+// never shown.
 namespace panel {
 
 class DatabaseError : public std::runtime_error
@@ -32,44 +37,6 @@ private:
     int m_resultCode;
 };
 
-// The rows of one query, held in memory. Bytes and cells grow in blocks, so
-// that reading a large vocabulary never holds two copies of it at once.
-// Before a query has succeeded into it, the table holds no result.
-class ResultTable
-{
-public:
-    bool hasResult() const { return m_hasResult; }
-
-    // Throws when the table holds no result.
-    int rowCount() const;
-
-    // Throws for an index outside 0 ... rowCount() - 1.
-    void selectRow(int row);
-
-    // The selected row's value of the column of exactly that name (case
-    // counting) as stored, or defaultValue for NULL; throws for a name that is
-    // no column of the result.
-    QByteArray fieldValue(const QString &column, const QByteArray &defaultValue) const;
-
-private:
-    friend class PanelDatabase;
-
-    struct Cell
-    {
-        quint32 offset = 0;
-        qint32 size = -1;   // -1: NULL
-    };
-
-    int columnIndex(const QString &column) const;
-
-    bool m_hasResult = false;
-    std::vector<QString> m_columns;
-    std::deque<Cell> m_cells;   // row after row
-    std::deque<char> m_bytes;
-    int m_rows = 0;
-    int m_selected = 0;
-};
-
 class PanelDatabase
 {
 public:
@@ -85,12 +52,20 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    // Throws when nothing is open or the statement fails. A query does not
-    // wait for another program's lock: it fails at once (busy()).
-    ResultTable query(const QByteArray &sql);
+    // Each throws when nothing is open or the statement fails. A query does
+    // not wait for another program's lock: it fails at once (busy()).
+    //
+    // The first column of every row as an integer (rowids, say).
+    std::vector<qint64> queryIntegers(const QByteArray &sql);
+    // One row of a query with one integer parameter, kept prepared from its
+    // first run until the file is closed: each column's stored bytes (NULL as
+    // a null array) into values; false when the query gives no row. It holds
+    // no lock once it returns.
+    bool queryRow(const QByteArray &sql, qint64 parameter, std::vector<QByteArray> &values);
     // The number of rows changed. Waits for another program's lock for the
-    // store's write wait, then fails.
+    // store's write wait (or until the wait given is over), then fails.
     int execute(const QByteArray &sql);
+    int execute(const QByteArray &sql, const platform::LockWait &wait);
 
     // Statements run by execute() on this object, for tests and benchmarks.
     int executedStatements() const { return m_executed; }
@@ -99,6 +74,9 @@ private:
     SQLite::Database &db();
 
     std::unique_ptr<SQLite::Database> m_db;
+    // Kept prepared for queryRow(); made for m_db, dropped before it.
+    std::unique_ptr<SQLite::Statement> m_rowQuery;
+    QByteArray m_rowQuerySql;
     int m_executed = 0;
 };
 

@@ -1,20 +1,14 @@
 #include "panel/vocabulary/PanelVocabulary.h"
 
+#include "platform/LockWait.h"
 #include "store/vocabulary/VocabularyFile.h"
 
 namespace panel {
 
 namespace {
 
-// A side as every program shows it: up to its first NUL.
-QByteArray shownSide(const QByteArray &stored)
-{
-    const qsizetype nul = stored.indexOf('\0');
-    return nul < 0 ? stored : stored.left(nul);
-}
-
-// Rows read by their place can vanish between the count and the read when
-// another program changes the file; after that many new counts the tick ends.
+// A chosen row can vanish when another program changes the file; after that
+// many new readings of the list the tick ends.
 constexpr int MaxRecounts = 3;
 
 } // namespace
@@ -28,10 +22,12 @@ PanelVocabulary::PanelVocabulary(RandomSource &random)
 bool PanelVocabulary::open(const QString &path)
 {
     m_path = path;
+    m_pending.switchTo(path);
     m_failed = false;
     m_counted = false;
     m_stale = false;
     m_shownPair = false;
+    m_rowids = {};
     m_text1.clear();
     m_text2.clear();
     try {
@@ -55,22 +51,34 @@ bool PanelVocabulary::open(const QString &path)
 void PanelVocabulary::close()
 {
     m_db.close();
+    m_rowids = {};
     m_counted = false;
     m_failed = true;
 }
 
 bool PanelVocabulary::hasActiveRows() const
 {
-    return !m_failed && m_counted && m_count > 0;
+    return !m_failed && m_counted && !m_rowids.empty();
 }
 
 void PanelVocabulary::count()
 {
-    ResultTable table = m_db.query("SELECT COUNT(*) AS n FROM (" + QByteArray(ActiveRowsQuery) + ")");
-    table.selectRow(0);
-    m_count = table.fieldValue(QStringLiteral("n"), "0").toInt();
+    m_rowids = m_db.queryIntegers(activeRowsQuery());
     m_counted = true;
     m_stale = false;
+}
+
+QByteArray PanelVocabulary::activeRowsQuery() const
+{
+    return ActiveRowsQuery + m_pending.current().exclusion();
+}
+
+void PanelVocabulary::removeFromChoice(size_t index)
+{
+    // The order of the list means nothing to the choice, so the last rowid
+    // takes the place of the one that goes.
+    m_rowids[index] = m_rowids.back();
+    m_rowids.pop_back();
 }
 
 void PanelVocabulary::showTexts(const char *word, const char *translation)
@@ -84,34 +92,42 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
     NextResult result;
     if (m_failed)
         return result;
+    // The pairs the count leaves out change when kept marks land.
+    if (!m_pending.isEmpty() && m_pending.write(platform::LockWait(PendingVocabularies::ShortTry)))
+        m_stale = true;
     try {
         int recounts = 0;
         for (;;) {
             if (!m_counted || m_stale)
                 count();
-            if (m_count == 0) {
+            if (m_rowids.empty()) {
                 showTexts(texts::NoActive1, texts::NoActive2);
                 m_shownPair = true;
                 result.outcome = NextResult::NoActiveWords;
                 return result;
             }
-            const quint32 index = m_random.bounded(quint32(m_count));
-            ResultTable row = m_db.query(QByteArray(ActiveRowsQuery) + " LIMIT 1 OFFSET " + QByteArray::number(index));
-            if (row.rowCount() == 0) {
-                // Changed since it was counted.
+            const size_t index = m_random.bounded(quint32(m_rowids.size()));
+            if (!m_db.queryRow(PairQuery, m_rowids[index], m_row)) {
+                // Deleted or learned by another program since the list was
+                // read; a save in the builder renumbers every row, so the
+                // whole list is read again rather than one rowid dropped.
                 if (++recounts > MaxRecounts)
                     return result;
                 m_stale = true;
                 continue;
             }
-            row.selectRow(0);
-            const QByteArray text1 = shownSide(row.fieldValue(QStringLiteral("Text1"), {}));
-            const QByteArray text2 = shownSide(row.fieldValue(QStringLiteral("Text2"), {}));
-            if (!text1.isEmpty() && !text2.isEmpty()) {
+            // Kept as stored for the learned mark, shown without NULs.
+            const QByteArray &text1 = m_row[0];
+            const QByteArray &text2 = m_row[1];
+            const QByteArray shown1 = store::ShownBytes(text1);
+            const QByteArray shown2 = store::ShownBytes(text2);
+            if (!shown1.isEmpty() && !shown2.isEmpty()) {
                 m_text1 = text1;
                 m_text2 = text2;
-                m_word = QString::fromUtf8(text1);
-                m_translation = QString::fromUtf8(text2);
+                m_word = QString::fromUtf8(shown1);
+                m_translation = QString::fromUtf8(shown2);
+                m_shownIndex = index;
+                m_shownRowid = m_rowids[index];
                 m_shownPair = true;
                 result.outcome = NextResult::Shown;
                 return result;
@@ -124,6 +140,10 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
         }
     } catch (const DatabaseError &) {
         result.outcome = NextResult::Error;
+        if (m_shownPair && m_pending.current().holdsMark(m_text1, m_text2)) {
+            showTexts("", "");
+            m_shownPair = false;
+        }
     }
     return result;
 }
@@ -132,31 +152,58 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
 {
     if (!hasActiveRows())
         return LearnResult::Ignored;
+    int changed = 0;
     try {
-        if (m_db.execute(store::LearnedMarkStatement(m_text1, m_text2)) == 0)
+        const platform::LockWait wait(m_pending.current().isEmpty() ? platform::lockWaitBound()
+                                                                    : PendingVocabularies::ShortTry);
+        changed = m_db.execute(store::LearnedMarkStatement(m_text1, m_text2), wait);
+        if (changed == 0)
             return LearnResult::Error;
-    } catch (const DatabaseError &) {
-        return LearnResult::Error;
+    } catch (const DatabaseError &error) {
+        if (!error.busy())
+            return LearnResult::Error;
+        m_pending.current().keepMark(m_text1, m_text2);
+        m_stale = true;
+        return LearnResult::Kept;
     }
+    if (changed == 1 && m_shownIndex < m_rowids.size() && m_rowids[m_shownIndex] == m_shownRowid) {
+        removeFromChoice(m_shownIndex);
+        return LearnResult::Done;
+    }
+    // The pair stood in more rows than the one on show.
     try {
         count();
     } catch (const DatabaseError &) {
-        // Counted again before the next pair is chosen.
+        // Read again before the next pair is chosen.
         m_stale = true;
     }
     return LearnResult::Done;
 }
 
-bool PanelVocabulary::writeShowCount()
+bool PanelVocabulary::writeShowCount(const platform::LockWait &wait)
 {
     if (m_failed)
         return true;
+    // Behind kept marks, whose rows it counts; with them at the next chance.
+    store::PendingWrites &kept = m_pending.current();
+    if (!kept.isEmpty()) {
+        kept.keepShowCount();
+        return false;
+    }
     try {
-        m_db.execute(store::ShowCountStatement());
-    } catch (const DatabaseError &) {
+        m_db.execute(store::ShowCountStatement(), wait);
+    } catch (const DatabaseError &error) {
+        if (error.busy())
+            kept.keepShowCount();
         return false;
     }
     return true;
+}
+
+void PanelVocabulary::writeKept(const platform::LockWait &wait)
+{
+    if (m_pending.write(wait))
+        m_stale = true;
 }
 
 } // namespace panel

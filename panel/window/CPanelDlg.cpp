@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WinColor.h"
 #include "store/settings/ConfigIni.h"
+#include "store/settings/WriteFailure.h"
 #include "widgets/firstpaint/AfterFirstPaint.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
+
+#include <cstdio>
 
 namespace {
 
@@ -55,6 +58,15 @@ CPanelDlg::CPanelDlg(Environment environment)
     connect(&m_wordTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
     m_fileRetryTimer.setSingleShot(true);
     connect(&m_fileRetryTimer, &QTimer::timeout, this, &CPanelDlg::showNextWordNow);
+    // Also while the word timer stands (hidden, no active words): a short
+    // try of the writes another program's lock kept out.
+    m_keptWritesTimer.setInterval(FileRetryMs);
+    connect(&m_keptWritesTimer, &QTimer::timeout, this, [this] {
+        const platform::LockWait wait(panel::PendingVocabularies::ShortTry);
+        m_vocabulary.writeKept(wait);
+        m_keptSettings.writeKept(wait);
+        keepTryingKeptWrites();
+    });
     // Qt tells of a notification area that went away only through its
     // availability; nothing else would bring the hidden panel back then.
     m_trayWatch.setInterval(TrayWatchMs);
@@ -155,10 +167,13 @@ void CPanelDlg::ShowNextWord()
 {
     const panel::PanelVocabulary::NextResult result = m_vocabulary.showNextWord();
     if (result.outcome == panel::PanelVocabulary::NextResult::Error) {
-        // Another program held the file before any pair was read: soon again,
-        // rather than after a whole word interval.
-        if (m_vocabulary.waitingForFile())
+        // Another program held the file before any pair was read, or the pair
+        // on show was learned and its mark kept: nothing on show, and soon
+        // again, rather than after a whole word interval.
+        if (m_vocabulary.waitingForFile()) {
+            RenderWords();
             m_fileRetryTimer.start(FileRetryMs);
+        }
         return;
     }
     if (result.outcome == panel::PanelVocabulary::NextResult::NoActiveWords)
@@ -172,6 +187,16 @@ void CPanelDlg::showNextWordNow()
 {
     ShowNextWord();
     update();
+}
+
+void CPanelDlg::keepTryingKeptWrites()
+{
+    if (m_vocabulary.hasKeptWrites() || !m_keptSettings.isEmpty()) {
+        if (!m_keptWritesTimer.isActive())
+            m_keptWritesTimer.start();
+    } else {
+        m_keptWritesTimer.stop();
+    }
 }
 
 void CPanelDlg::startWordTimer()
@@ -305,8 +330,11 @@ void CPanelDlg::OnLearned()
 {
     // A mark the file did not take keeps the pair on show: moving on would
     // claim it learned.
-    if (m_vocabulary.learned() != panel::PanelVocabulary::LearnResult::Done)
+    // A kept mark moves on as well: its pair is not shown again.
+    const panel::PanelVocabulary::LearnResult result = m_vocabulary.learned();
+    if (result != panel::PanelVocabulary::LearnResult::Done && result != panel::PanelVocabulary::LearnResult::Kept)
         return;
+    keepTryingKeptWrites();
     showNextWordNow();
     startWordTimer();
 }
@@ -373,8 +401,9 @@ void CPanelDlg::OnColor(bool text)
     if (!chosen)
         return;
     (text ? m_crText : m_crBk) = *chosen;
-    panel::writePanelColor(m_configIni, text ? panel::bpanel::TextColor : panel::bpanel::BkColor,
+    panel::writePanelColor(m_keptSettings, m_configIni, text ? panel::bpanel::TextColor : panel::bpanel::BkColor,
                            platform::winFromColor(*chosen));
+    keepTryingKeptWrites();
     applyColors();
     RenderWords();
     update();
@@ -397,6 +426,7 @@ void CPanelDlg::OnSelectVocabulary(int index)
     m_wordTimer.stop();
     m_fileRetryTimer.stop();
     m_vocabulary.writeShowCount();
+    keepTryingKeptWrites();
     const QString path = panel::vocabularyPathFor(m_env.dataFolder, m_entries.value(index));
     m_openVocabulary = -1;
     if (!m_vocabulary.open(path)) {
@@ -420,35 +450,50 @@ void CPanelDlg::OnAbout()
     about.exec();
 }
 
-void CPanelDlg::SaveSettings()
+void CPanelDlg::SaveSettings(const platform::LockWait &wait)
 {
     panel::WindowPlacement placement;
     placement.normalRect = isMaximized() ? normalGeometry() : QRect(panel::screenOrigin(*this), size());
     if (!placement.normalRect.isValid())
         placement.normalRect = geometry();
     placement.maximized = isMaximized();
-    panel::savePanelSettings(m_configIni, m_nInterval, placement);
-    m_vocabulary.writeShowCount();
+    panel::savePanelSettings(m_keptSettings, m_configIni, m_nInterval, placement, wait);
+    m_vocabulary.writeShowCount(wait);
+    keepTryingKeptWrites();
 }
 
 void CPanelDlg::OnDestroy()
 {
     m_wordTimer.stop();
     m_fileRetryTimer.stop();
+    m_keptWritesTimer.stop();
     m_trayWatch.stop();
     m_speech.ReleaseSpeech();
-    SaveSettings();
+    // Every write of the end within one wait, the kept ones among them.
+    const platform::LockWait wait;
+    SaveSettings(wait);
+    m_vocabulary.writeKept(wait);
+    m_keptWritesTimer.stop();
+    m_unwritten = m_vocabulary.keptWrites();
+    for (const QString &file : m_keptSettings.writeKept(wait))
+        m_unwritten.append(store::lostSettingsItem(file, m_keptSettings.keptKeys(file)));
     m_vocabulary.close();
     if (m_tray)
         m_tray->hide();
 }
 
-void CPanelDlg::OnAppExit()
+void CPanelDlg::OnAppExit(ExitBy by)
 {
     if (m_finished)
         return;
     m_finished = true;
     OnDestroy();
     hide();
+    if (!m_unwritten.isEmpty()) {
+        if (by == ExitBy::Menu)
+            platform::showMessage(store::lostWritesMessage(m_unwritten), ProgramTitle, platform::MessageIcon::Warning);
+        else
+            std::fprintf(stderr, "%s\n", qUtf8Printable(store::lostWritesLine(ProgramTitle, m_unwritten)));
+    }
     Q_EMIT finished();
 }

@@ -49,10 +49,15 @@ public:
     void OnInitDialog();
     void showAtStart();
 
-    // Writes section BPanel and the vocabulary's showcount.
-    void SaveSettings();
-    // The Exit command: the closing steps, then the program ends.
-    void OnAppExit();
+    // Writes section BPanel and the vocabulary's showcount, within the wait.
+    void SaveSettings(const platform::LockWait &wait = platform::LockWait());
+    // The closing steps, then the program ends. Writes that another program's
+    // lock kept out until then are said: in a message box after the menu's
+    // Exit, in one line on standard error after a quit signal.
+    enum class ExitBy { Menu, Signal };
+    void OnAppExit(ExitBy by = ExitBy::Menu);
+    // What the closing steps could not write, one item per file.
+    const QStringList &unwrittenAtExit() const { return m_unwritten; }
 
     void OnCommand(int id);
     void OnSelectVocabulary(int index);
@@ -99,6 +104,7 @@ private:
     void OnAutoRun();
     void OnAbout();
     void OnDestroy();
+    void keepTryingKeptWrites();
     void applyColors();
 
     Environment m_env;
@@ -125,6 +131,9 @@ private:
     bool m_finished = false;
     QTimer m_wordTimer;
     QTimer m_fileRetryTimer;
+    QTimer m_keptWritesTimer;
+    platform::KeptIniChanges m_keptSettings;
+    QStringList m_unwritten;
     QTimer m_trayWatch;   // while hidden: whether the notification area is still there
     panel::FramelessGrip m_grip;
 };

@@ -1,6 +1,7 @@
 #include "panel/window/PanelSettings.h"
 
 #include "platform/IniFile.h"
+#include "platform/LockWait.h"
 
 namespace panel {
 
@@ -46,6 +47,13 @@ bool savePanelSettings(const KeyWriter &write, int waitInterval, const WindowPla
 
 bool savePanelSettings(const QString &configIni, int waitInterval, const WindowPlacement &placement)
 {
+    platform::KeptIniChanges none;
+    return savePanelSettings(none, configIni, waitInterval, placement, platform::LockWait()).written();
+}
+
+platform::IniWriteResult savePanelSettings(platform::KeptIniChanges &kept, const QString &configIni, int waitInterval,
+                                           const WindowPlacement &placement, const platform::LockWait &wait)
+{
     // The six keys in one rewrite of the file.
     platform::IniChanges changes;
     const QString section = key(bpanel::Section);
@@ -55,13 +63,14 @@ bool savePanelSettings(const QString &configIni, int waitInterval, const WindowP
             return true;
         },
         waitInterval, placement);
-    return platform::IniFile(configIni).write(changes).written();
+    return kept.write(configIni, changes, wait);
 }
 
-bool writePanelColor(const QString &configIni, const char *name, int winColor)
+bool writePanelColor(platform::KeptIniChanges &kept, const QString &configIni, const char *name, int winColor)
 {
-    platform::IniFile ini(configIni);
-    return ini.writeInteger(key(bpanel::Section), key(name), winColor);
+    platform::IniChanges changes;
+    changes.setInteger(key(bpanel::Section), key(name), winColor);
+    return kept.write(configIni, changes).written();
 }
 
 int timerPeriod(int intervalMs)

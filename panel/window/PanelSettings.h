@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -50,9 +52,15 @@ using KeyWriter = std::function<bool(const QString &key, const QString &value)>;
 bool savePanelSettings(const KeyWriter &write, int waitInterval, const WindowPlacement &placement);
 // Into config.ini: the same keys in one rewrite of the file.
 bool savePanelSettings(const QString &configIni, int waitInterval, const WindowPlacement &placement);
+// The same through the changes kept from writes another writer's lock kept
+// out, which go first in that rewrite; the keys are kept in turn when the
+// lock still holds.
+platform::IniWriteResult savePanelSettings(platform::KeptIniChanges &kept, const QString &configIni, int waitInterval,
+                                           const WindowPlacement &placement, const platform::LockWait &wait);
 
-// The colour commands write their key at once.
-bool writePanelColor(const QString &configIni, const char *key, int winColor);
+// The colour commands write their key at once (kept when another writer
+// holds the file's lock).
+bool writePanelColor(platform::KeptIniChanges &kept, const QString &configIni, const char *key, int winColor);
 
 // The word timer's period: at least MinimumInterval.
 int timerPeriod(int intervalMs);

@@ -1,6 +1,7 @@
 #include "platform/DirectoryListing.h"
 
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/UnusualFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,3 +112,20 @@ TEST(DirectoryPatternTest, MatchesAsTheWindowsSearchDoes)
 }
 
 } // namespace
+
+TEST_F(DirectoryListingTest, OnlyRegularFilesAndLinksToThemAreFiles)
+{
+    const QString odd = env.root() + QStringLiteral("/odd");
+    ASSERT_TRUE(QDir().mkpath(odd));
+    for (const unusual::Case &row : unusual::Cases)
+        ASSERT_TRUE(unusual::make(odd + QStringLiteral("/%1.jpg").arg(int(row.kind)), row.kind)) << row.name;
+    env.writeFile(QStringLiteral("odd/plain.jpg"), "x");
+    ASSERT_TRUE(QFile::link(odd + QStringLiteral("/plain.jpg"), odd + QStringLiteral("/to plain.jpg")));
+    ASSERT_TRUE(QFile::link(odd + QStringLiteral("/gone.jpg"), odd + QStringLiteral("/dangling.jpg")));
+    QStringList files;
+    for (const DirectoryEntry &entry : listDirectory(odd, QStringLiteral("*.jpg"))) {
+        if (entry.isFile)
+            files.append(entry.name);
+    }
+    EXPECT_EQ(files, (QStringList{QStringLiteral("plain.jpg"), QStringLiteral("to plain.jpg")}));
+}

@@ -1,9 +1,12 @@
 #include "platform/IniFile.h"
+#include "platform/LockWait.h"
 
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/UnusualFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 using platform::IniFile;
 
@@ -303,6 +308,28 @@ TEST_F(IniFileTest, MissingOrGarbageFileReadsAsDefaults)
     }
 }
 
+// A FIFO, socket, folder or device in a settings file's place reads as a
+// missing file and is never written over, and neither waits.
+TEST_F(IniFileTest, ASettingsFileThatIsNoRegularFileReadsAsMissingAndIsNotWritten)
+{
+    for (const unusual::Case &row : unusual::Cases) {
+        SCOPED_TRACE(row.name);
+        const QString path = env.root() + QStringLiteral("/%1.ini").arg(int(row.kind));
+        ASSERT_TRUE(unusual::make(path, row.kind));
+        QElapsedTimer timer;
+        timer.start();
+        const IniFile ini(path);
+        EXPECT_EQ(ini.readString(QStringLiteral("main"), QStringLiteral("N"), QStringLiteral("d")), QStringLiteral("d"));
+        EXPECT_TRUE(ini.sections().isEmpty());
+        IniFile writer(path);
+        EXPECT_FALSE(writer.writeString(QStringLiteral("main"), QStringLiteral("N"), QStringLiteral("1")));
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_FALSE(QFileInfo(path).isFile()) << "replaced by the write";
+        EXPECT_EQ(IniFile(path).readString(QStringLiteral("main"), QStringLiteral("N"), QStringLiteral("d")),
+                  QStringLiteral("d"));
+    }
+}
+
 TEST_F(IniFileTest, OneShotFunctionsSeeOtherWriters)
 {
     const QString path = writeSample();
@@ -411,6 +438,58 @@ TEST_F(IniChangesTest, AWriterWaitsAtMostFiveSecondsForAnotherWritersTurn)
     EXPECT_EQ(fileBytes(path), "[main]\nA=1\n");
     ::close(other);
     EXPECT_TRUE(IniFile(path).writeString(QStringLiteral("main"), QStringLiteral("A"), QStringLiteral("2")));
+}
+
+// Settings another writer's lock keeps out are kept and go first into the
+// next rewrite of their file; a quit request ends the wait for the turn.
+TEST_F(IniChangesTest, ChangesALockKeepsOutAreKeptForTheNextWriteOfTheirFile)
+{
+    using namespace std::chrono_literals;
+    platform::setLockWaitBound(200ms);
+    const QString path = env.writeFile(QStringLiteral("busy.ini"), "[BPanel]\nbkColor=1\n");
+    const auto lockTurn = [&] {
+        const int fd = ::open(QFile::encodeName(env.root() + QStringLiteral("/.busy.ini.lock")).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        return fd;
+    };
+    const auto change = [](const char *key, int value) {
+        platform::IniChanges changes;
+        changes.setInteger(QStringLiteral("BPanel"), QString::fromLatin1(key), value);
+        return changes;
+    };
+    platform::KeptIniChanges kept;
+    int other = lockTurn();
+    EXPECT_TRUE(kept.write(path, change("bkColor", 2)).lockHeld);
+    EXPECT_TRUE(kept.write(path, change("WX", 5)).lockHeld);
+    EXPECT_TRUE(kept.write(path, change("bkColor", 3)).lockHeld);
+    EXPECT_EQ(kept.keptKeys(path), (QStringList{QStringLiteral("bkColor"), QStringLiteral("WX")}));
+    // Still held at the end: the file is named, to be said.
+    EXPECT_EQ(kept.writeKept(platform::LockWait(200ms)), QStringList{path});
+    EXPECT_EQ(fileBytes(path), "[BPanel]\nbkColor=1\n");
+    ::close(other);
+
+    EXPECT_TRUE(kept.write(path, change("TextColor", 4)).written());
+    EXPECT_TRUE(kept.isEmpty());
+    EXPECT_EQ(fileBytes(path), "[BPanel]\nbkColor=3\nWX=5\nTextColor=4\n");
+
+    // A file that refuses writes for another reason keeps nothing.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_FALSE(kept.write(path, change("WY", 6)).written());
+    EXPECT_TRUE(kept.isEmpty());
+
+    platform::setLockWaitBound(platform::DefaultLockWait);
+    other = lockTurn();
+    std::thread signal([] {
+        std::this_thread::sleep_for(300ms);
+        platform::countQuitRequest();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(kept.write(path, change("WY", 6)).lockHeld);
+    signal.join();
+    EXPECT_LT(timer.elapsed(), 1500);
+    ::close(other);
 }
 
 } // namespace

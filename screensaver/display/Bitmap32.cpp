@@ -2,8 +2,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace saver {
 
@@ -74,25 +77,80 @@ QSize Bitmap32::textExtent(const QString &text) const
     return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
+namespace {
+
+QTextOption textOption(int flags)
+{
+    QTextOption option;
+    // As the system's DrawText breaks with DT_WORDBREAK: at word boundaries,
+    // and inside a word that is wider than the whole line.
+    option.setWrapMode((flags & Bitmap32::WordBreak) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                     : QTextOption::NoWrap);
+    return option;
+}
+
+} // namespace
+
+Bitmap32::FittedText Bitmap32::fitText(const QRect &rect, const QString &text, int flags) const
+{
+    // Line breaks as QPainter reads them.
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, m_font);
+    layout.setTextOption(textOption(flags));
+    layout.beginLayout();
+    // Each line below the leading, on a whole pixel, as QPainter places them.
+    const qreal leading = QFontMetricsF(m_font).leading();
+    qreal height = 0;
+    int count = 0;
+    int lastStart = 0;
+    bool cut = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        const qreal top = std::ceil(height + leading);
+        if (count > 0 && top + line.height() > rect.height()) {
+            cut = true;
+            break;
+        }
+        height = top + line.height();
+        lastStart = line.textStart();
+        ++count;
+    }
+    layout.endLayout();
+    if (!cut)
+        return {lines, count};
+    // The last line that fits ends in the mark, within the line's width (less
+    // a pixel, so that it cannot wrap again where the two measures round apart).
+    QString last = lines.mid(lastStart);
+    if (const qsizetype lineBreak = last.indexOf(QChar::LineSeparator); lineBreak >= 0)
+        last.truncate(lineBreak);
+    const QFontMetricsF metrics(m_font);
+    const qreal width = rect.width() - 1;
+    const QString mark(QChar(0x2026));
+    last = metrics.elidedText(last, Qt::ElideRight, width);
+    if (!last.endsWith(mark)) {
+        // The line fits whole (what follows it is cut): the mark goes after it.
+        while (!last.isEmpty() && (last.back().isSpace() || metrics.horizontalAdvance(last + mark) > width))
+            last.chop(1);
+        last += mark;
+    }
+    return {lines.left(lastStart) + last, count};
+}
+
 void Bitmap32::drawText(const QRect &rect, const QString &text, int flags)
 {
     if (m_image.isNull() || rect.isEmpty())
         return;
-    int align = (flags & Center) ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (flags & WordBreak)
-        align |= Qt::TextWordWrap;
-    if (flags & VCenter) {
-        const QFontMetrics metrics(m_font);
-        const bool singleLine = metrics.boundingRect(rect, align, text).height() <= metrics.height();
-        align |= singleLine ? Qt::AlignVCenter : Qt::AlignTop;
-    } else {
-        align |= Qt::AlignTop;
-    }
+    const FittedText fitted = fitText(rect, text, flags);
+    QTextOption option = textOption(flags);
+    Qt::Alignment align = (flags & Center) ? Qt::AlignHCenter : Qt::AlignLeft;
+    align |= (flags & VCenter) && fitted.lines <= 1 ? Qt::AlignVCenter : Qt::AlignTop;
+    option.setAlignment(align);
     QPainter painter(&m_image);
     painter.setClipRect(rect);
     painter.setFont(m_font);
     painter.setPen(m_fontColor);
-    painter.drawText(rect, align, text);
+    painter.drawText(QRectF(rect), fitted.text, option);
 }
 
 } // namespace saver

@@ -17,7 +17,7 @@ class Bitmap32
 public:
     // The flags of the text call: centred on each line, centred vertically
     // (single lines only, as the system's DrawText does), broken at word
-    // boundaries.
+    // boundaries (and inside a word wider than the line).
     enum TextFlag { Center = 0x1, VCenter = 0x4, WordBreak = 0x10 };
 
     Bitmap32();
@@ -45,6 +45,14 @@ public:
 
     // Width (advance) and height of the text set as one line in the current font.
     QSize textExtent(const QString &text) const;
+    struct FittedText
+    {
+        QString text;
+        int lines = 0;   // lines it is written in
+    };
+    // The text as drawText writes it into rect: of a text too long for rect the
+    // lines that fit are kept, the last of them cut to end in "…".
+    FittedText fitText(const QRect &rect, const QString &text, int flags) const;
     // Writes text into rect in the font's colour, the background left as it is;
     // nothing is painted outside rect.
     void drawText(const QRect &rect, const QString &text, int flags);

@@ -49,6 +49,12 @@ QSize boxSize(const FontFit &fit)
     return QSize(fit.text.width() + 180, fit.text.height() + 60);
 }
 
+int maxBoxHeight(Box box, QSize screen)
+{
+    const int H = screen.height();
+    return box == Box::Word ? H - H / 15 : H - H / 10;
+}
+
 QPoint boxTarget(Box box, QSize screen, QSize size)
 {
     const int W = screen.width();
@@ -87,6 +93,7 @@ BoxLayout layoutBox(QSize screen, int animKind, int alfa, const MeasureText &mea
     const FontFit fit = fitFont(screen, measure);
     layout.pointSize = fit.pointSize;
     layout.size = boxSize(fit);
+    layout.size.setHeight(qMin(layout.size.height(), maxBoxHeight(boxOfKind(animKind), screen)));
     layout.start = boxStart(animKind, screen, layout.size, alfa);
     layout.textRect = boxTextRect(layout.size);
     return layout;

@@ -42,6 +42,11 @@ FontFit fitFont(QSize screen, const MeasureText &measure);
 // above and below.
 QSize boxSize(const FontFit &fit);
 
+// The tallest box that stays on the screen at its resting place: the word box
+// from its top to the screen's bottom, the translation box from the screen's
+// top to its bottom. A longer text is cut to fit (Bitmap32::fitText).
+int maxBoxHeight(Box box, QSize screen);
+
 // The place where an entering box comes to rest: centred, the word box at a
 // fifteenth of the height from the top, the translation box a tenth of the
 // height above the bottom.

@@ -1,7 +1,6 @@
 #include "screensaver/display/JpegPicture.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +18,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #ifndef JCS_EXTENSIONS
 #error "The libjpeg-turbo API is needed (libjpeg62-turbo-dev): it decodes straight into 32-bit pixels."
@@ -433,33 +434,17 @@ bool decode(Decoder &d, const Source &source, QSize minSize, Pass pass)
     return true;
 }
 
-// Why path cannot be a picture file before it is opened: missing or a folder.
-QString notAFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("%1: no such file").arg(path);
-    if (info.isDir())
-        return QStringLiteral("%1: is a folder").arg(path);
-    return QString();
-}
+// Far more than any picture for a screen holds, even a large photograph's.
+constexpr qint64 PictureSizeLimit = qint64(256) << 20;
 
-// Reads the file whole; a missing file, a folder or a read error gives an error.
+// Reads the file whole; anything but a regular file, a file past the bound or
+// a read error gives an error.
 CheckedPicture readPictureFile(const QString &path)
 {
-    CheckedPicture result;
-    result.error = notAFile(path);
-    if (!result.ok())
-        return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return result;
-    }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
-    return result;
+    platform::WholeFile file = platform::readRegularFile(path, PictureSizeLimit);
+    if (!file.ok())
+        return {QByteArray(), QStringLiteral("%1: %2").arg(path, file.error)};
+    return {std::move(file.bytes), QString()};
 }
 
 // stretchTo: the size wanted, which a larger picture is stretched to as it is
@@ -506,12 +491,16 @@ PictureLoad stretchToScreen(PictureLoad load, QSize screen)
 PictureLoad decodeFile(const QString &path, QSize minSize, QSize stretchTo)
 {
     // Streamed from the file: a copy of it in memory would be more fresh pages.
-    const QString error = notAFile(path);
-    if (!error.isEmpty())
-        return {QImage(), error};
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
-        return {QImage(), QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
+    QString error;
+    const int fd = platform::openRegularFile(path, O_RDONLY, &error);
+    if (fd < 0)
+        return {QImage(), QStringLiteral("%1: %2").arg(path, error)};
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (!file) {
+        error = qt_error_string(errno);
+        ::close(fd);
+        return {QImage(), QStringLiteral("%1: %2").arg(path, error)};
+    }
     PictureLoad load = decodeFrom(Source{nullptr, file}, path, minSize, Pass::Picture, true, stretchTo);
     std::fclose(file);
     return load;

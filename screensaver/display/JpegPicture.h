@@ -22,7 +22,8 @@ struct PictureLoad
 PictureLoad decodeJpeg(const QString &path, QSize minSize);
 
 // The picture stretched to exactly screen (its proportions not kept). A file
-// that is missing, a folder, not a JPEG or damaged gives no image and an error.
+// that is missing, no regular file (a folder, FIFO or device), not a JPEG or
+// damaged gives no image and an error.
 PictureLoad loadPictureForScreen(const QString &path, QSize screen);
 
 // A picture file read whole and checked for every fault that decoding it can

@@ -18,7 +18,7 @@ constexpr char ActivePairsQuery[] = "SElECT Text1,Text2 FROM DATA where Active=1
 bool hasEmptySide(const QByteArray &line)
 {
     const QByteArrayList fields = store::DecodeCommaText(line);
-    return fields.value(0).isEmpty() || fields.value(1).isEmpty();
+    return store::ShownBytes(fields.value(0)).isEmpty() || store::ShownBytes(fields.value(1)).isEmpty();
 }
 
 } // namespace
@@ -33,7 +33,7 @@ std::optional<QString> decodeStoredText(const QByteArray &utf8)
     // Stateless: a sequence cut off at the end is an error, not a pending state.
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(utf8);
+    QString text = decoder.decode(store::ShownBytes(utf8));
     if (decoder.hasError())
         return std::nullopt;
     return text;
@@ -49,15 +49,29 @@ SaverVocabulary::~SaverVocabulary() = default;
 
 void SaverVocabulary::open(const QString &vocabularyPath)
 {
+    m_path = vocabularyPath;
     m_db = std::make_unique<store::TSQLite>(vocabularyPath);
+    read();
+}
+
+bool SaverVocabulary::retryRead()
+{
+    if (!m_waitingForFile)
+        return false;
+    read();
+    return !m_waitingForFile;
+}
+
+void SaverVocabulary::read()
+{
     m_noWords = false;
     // Marked one by one as they were drawn, thousands of empty rows kept the
     // first pair from the screen for many seconds. A file that cannot be
     // opened gets no statement (and the store no second message).
     m_emptySidesMarked = m_db->IsOpen && markEmptySides();
     const bool markedAny = m_emptySidesMarked && m_db->ChangeCount > 0;
-    // The result code is not looked at: a failed query leaves no lines.
-    m_db->RunQueryBytes(ActivePairsQuery, &m_rows);
+    // A failed query leaves no lines; only a lock is worth another read.
+    m_waitingForFile = m_db->RunQueryBytes(ActivePairsQuery, &m_rows) && m_db->Busy();
     if (m_rows.isEmpty())
         m_noWords = true;
     else
@@ -68,6 +82,8 @@ void SaverVocabulary::open(const QString &vocabularyPath)
 
 void SaverVocabulary::drawPair()
 {
+    if (!m_pending.isEmpty())
+        writeKept(platform::LockWait(ShortTry));
     while (!m_noWords) {
         m_rowIndex = m_random(int(m_rows.size()));
         const QByteArray line = m_rows.at(m_rowIndex);
@@ -89,29 +105,50 @@ bool SaverVocabulary::learnCurrent()
     if (m_noWords || m_rowIndex < 0 || m_rowIndex >= m_rows.size())
         return false;
     const QByteArray line = m_rows.at(m_rowIndex);
-    if (!mark(line, true))
+    const QByteArrayList fields = store::DecodeCommaText(line);
+    const platform::LockWait wait(m_pending.isEmpty() ? m_writeWait : ShortTry);
+    if (!write(store::LearnedMarkStatement(fields.value(0), fields.value(1)), &wait)) {
+        // Kept when another program held the file: the pair leaves all the same.
+        if (!m_db || !m_db->Busy())
+            return false;
+        m_pending.keepMark(fields.value(0), fields.value(1));
+    } else if (m_db->ChangeCount == 0) {
         return false;
+    }
     drop(line);
     return true;
 }
 
-bool SaverVocabulary::mark(const QByteArray &line, bool wait)
+bool SaverVocabulary::writeKept(const platform::LockWait &wait)
 {
-    const QByteArrayList fields = store::DecodeCommaText(line);
-    return write(store::LearnedMarkStatement(fields.value(0), fields.value(1)), wait) && m_db->ChangeCount > 0;
+    return m_pending.write(
+        [this](const QByteArray &sql, const platform::LockWait &statementWait, QString &why) {
+            if (write(sql, &statementWait))
+                return true;
+            why = m_db && m_db->Busy() ? QString::fromLatin1(store::HeldByAnotherProgram)
+                                       : QString::fromUtf8(m_db ? m_db->ErrorMessage : QByteArray());
+            return false;
+        },
+        wait);
 }
 
-bool SaverVocabulary::write(const QByteArray &sql, bool wait)
+bool SaverVocabulary::mark(const QByteArray &line)
+{
+    const QByteArrayList fields = store::DecodeCommaText(line);
+    return write(store::LearnedMarkStatement(fields.value(0), fields.value(1))) && m_db->ChangeCount > 0;
+}
+
+bool SaverVocabulary::write(const QByteArray &sql, const platform::LockWait *wait)
 {
     if (!m_db)
         return false;
     // The reads and the search for a pair to show never wait.
-    return !(wait ? m_db->RunWrite(sql, int(m_writeWait.count())) : m_db->RunQuery(sql));
+    return !(wait ? m_db->RunWrite(sql, *wait) : m_db->RunQuery(sql));
 }
 
 bool SaverVocabulary::markEmptySides()
 {
-    return write(store::EmptySidesLearnedStatement(), false);
+    return write(store::EmptySidesLearnedStatement());
 }
 
 void SaverVocabulary::dropUnshowable(const QByteArray &line)
@@ -130,7 +167,7 @@ void SaverVocabulary::dropUnshowable(const QByteArray &line)
     }
     // Not shown again in this run, marked or not: one whose mark failed stays
     // active in the file, and so in the count at the close.
-    mark(line, false);
+    mark(line);
     drop(line);
 }
 
@@ -144,15 +181,26 @@ void SaverVocabulary::drop(QByteArray line)
 
 void SaverVocabulary::close()
 {
+    close(platform::LockWait(m_writeWait));
+}
+
+void SaverVocabulary::close(const platform::LockWait &wait)
+{
     if (!m_db)
         return;
     // One that had no active pair at the start keeps its count. The count is
-    // the file's, taken by the statement: pairs whose mark failed are still
-    // active there.
+    // the file's, taken by the statement after the kept marks: pairs whose
+    // mark failed are still active there.
     if (m_hadPairsAtStart)
-        write(store::ShowCountStatement(), true);
+        m_pending.keepShowCount();
+    writeKept(wait);
     m_db.reset();
     m_rows.clear();
+}
+
+QString SaverVocabulary::unwritten() const
+{
+    return m_pending.isEmpty() ? QString() : m_path + QStringLiteral(": ") + m_pending.describe();
 }
 
 } // namespace saver

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "screensaver/startup/RandomPick.h"
+#include "platform/LockWait.h"
+#include "store/vocabulary/PendingWrites.h"
 #include "store/vocabulary/VocabularyFile.h"
 
 #include <QByteArray>
@@ -31,11 +33,13 @@ public:
     // translation when there is no pair to show.
     static QString NoWordsMessage();
 
-    // How long the saver's own writes (a learned mark, the count at the close)
-    // wait for another program's lock on the file, as the store's writer does.
-    static constexpr std::chrono::milliseconds WriteWait{store::WriteLockWaitMs};
+    // The saver's own writes (a learned mark, the count at the close) wait
+    // for another program's lock on the file, for the store's write wait
+    // unless told otherwise; a try while writes are kept is short (the
+    // animation must not stop).
+    static constexpr std::chrono::milliseconds ShortTry{20};
 
-    explicit SaverVocabulary(RandomPick random, std::chrono::milliseconds writeWait = WriteWait);
+    explicit SaverVocabulary(RandomPick random, std::chrono::milliseconds writeWait = platform::lockWaitBound());
     ~SaverVocabulary();
     SaverVocabulary(const SaverVocabulary &) = delete;
     SaverVocabulary &operator=(const SaverVocabulary &) = delete;
@@ -43,23 +47,34 @@ public:
     // Opens the file, marks learned in one statement every active row with an
     // empty side (NULL counts as empty), and reads the active pairs. A file
     // that cannot be opened or read, or has no active pair, leaves NoWords set.
+    // One that another program holds locked is read again by retryRead().
     void open(const QString &vocabularyPath);
+    // The first read met another program's lock and has not succeeded yet.
+    bool waitingForFile() const { return m_waitingForFile; }
+    // The first read once more, while waitingForFile(); true when it read
+    // the pairs now (NoWords then tells whether there are any).
+    bool retryRead();
 
-    // Draws the next pair at random, the one just shown included. A pair with
-    // an empty or undecodable side is never shown: it is marked learned in the
-    // file and dropped, and another one is drawn. With no pair left, both
-    // texts are the message.
+    // Draws the next pair at random, the one just shown included, after a
+    // short try of the marks kept. A pair with an empty or undecodable side
+    // is never shown: it is marked learned in the file and dropped, and
+    // another one is drawn. With no pair left, both texts are the message.
     void drawPair();
 
     // The pair on show was learned: it is marked so in the file, and every
-    // equal pair leaves the list (the mark covers them all). A mark that
-    // cannot be written, even after waiting for another program's lock, keeps
-    // the pair: false then, and also while NoWords is set.
+    // equal pair leaves the list (the mark covers them all). A mark another
+    // program's lock keeps out is kept and written at the next pairs or the
+    // close. A mark the file refuses otherwise keeps the pair: false then,
+    // and also while NoWords is set.
     bool learnCurrent();
 
-    // The count of the file's active pairs goes into its showcount, unless the
-    // vocabulary had no active pair at the start; then the file is closed.
+    // The marks kept, then the count of the file's active pairs into its
+    // showcount (unless the vocabulary had no active pair at the start), all
+    // within the one wait; then the file is closed.
     void close();
+    void close(const platform::LockWait &wait);
+    // What close() could not write: "<path>: <what> (<why>)", or empty.
+    QString unwritten() const;
 
     bool NoWords() const { return m_noWords; }
     const QString &WordText() const { return m_wordText; }
@@ -68,14 +83,18 @@ public:
     const QByteArrayList &Rows() const { return m_rows; }
 
 private:
-    // The statement on the file; a write that waits meets another program's
-    // lock with up to writeWait of retries, any other fails at once. True
-    // when it succeeded.
-    bool write(const QByteArray &sql, bool wait);
+    // The statement on the file; a write given a wait meets another
+    // program's lock with retries until the wait is over, any other fails at
+    // once. True when it succeeded.
+    bool write(const QByteArray &sql, const platform::LockWait *wait = nullptr);
+    // The kept writes within the wait; true when any landed.
+    bool writeKept(const platform::LockWait &wait);
+    void read();
     // The one statement that marks learned every active row with an empty side.
     bool markEmptySides();
-    // The learned mark of a line's pair; true when it changed a row.
-    bool mark(const QByteArray &line, bool wait);
+    // The learned mark of a line's pair, without waiting; true when it
+    // changed a row.
+    bool mark(const QByteArray &line);
     // Drops every equal line (a copy: the line may be one of Rows).
     void drop(QByteArray line);
     // A pair that cannot be shown: marked learned in the file without waiting
@@ -84,7 +103,10 @@ private:
 
     RandomPick m_random;
     std::chrono::milliseconds m_writeWait;
+    QString m_path;
     std::unique_ptr<store::TSQLite> m_db;
+    store::PendingWrites m_pending;
+    bool m_waitingForFile = false;
     QByteArrayList m_rows;
     int m_rowIndex = -1;
     bool m_noWords = true;

@@ -2,6 +2,7 @@
 
 #include "screensaver/startup/RandomPick.h"
 #include "screensaver/run/SaverSpeech.h"
+#include "store/settings/WriteFailure.h"
 #include "widgets/firstpaint/AfterFirstPaint.h"
 #include "widgets/programicon/ProgramIcon.h"
 
@@ -19,6 +20,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
+
 namespace saver {
 
 namespace {
@@ -27,6 +30,8 @@ namespace {
 // tried again for a while after the show.
 constexpr int GrabRetryMs = 20;
 constexpr int GrabTries = 250;
+// As the panel does while another program holds its vocabulary.
+constexpr int ReadRetryMs = 500;
 
 QRect primaryScreenGeometry()
 {
@@ -111,6 +116,14 @@ void TForm1::FormCreate()
     // The first picture is decoded while the rest of the set-up runs and the
     // window is shown; the first paint waits for it.
     m_cycle->FormCreate(WordCycle::FirstPicture::Later);
+    // Another program held the vocabulary: the message shows meanwhile.
+    m_readRetryTimer.setInterval(ReadRetryMs);
+    connect(&m_readRetryTimer, &QTimer::timeout, this, [this] {
+        if (!m_cycle->retryRead())
+            m_readRetryTimer.stop();
+    });
+    if (m_cycle->vocabulary().waitingForFile())
+        m_readRetryTimer.start();
     m_setUpDone = true;
 }
 
@@ -201,8 +214,14 @@ void TForm1::FormClose()
     m_closing = true;
     releaseInput();
     unsetCursor();
-    if (m_cycle)
+    m_readRetryTimer.stop();
+    if (m_cycle) {
         m_cycle->FormClose();
+        if (!m_cycle->unwrittenAtClose().isEmpty())
+            std::fprintf(stderr, "%s\n",
+                         qUtf8Printable(store::lostWritesLine(QStringLiteral("Lexamore_Tutor_Screensaver"),
+                                                              m_cycle->unwrittenAtClose())));
+    }
     QCoreApplication::quit();
 }
 

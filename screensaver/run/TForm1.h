@@ -59,6 +59,7 @@ private:
     std::unique_ptr<platform::TerminationSignals> m_signals;
     platform::MessageBoxHandler m_previousMessageBox;
     QTimer m_grabTimer;
+    QTimer m_readRetryTimer;
     int m_grabTries = 0;
     bool m_wantInput = false;
     bool m_setUpDone = false;

@@ -4,7 +4,9 @@
 #include "screensaver/startup/SaverSettings.h"
 
 #include "platform/WinColor.h"
+#include "platform/LockWait.h"
 #include "store/settings/ConfigIni.h"
+#include "store/settings/WriteFailure.h"
 
 #include <cstdlib>
 
@@ -133,9 +135,24 @@ void WordCycle::FormClose()
     m_closed = true;
     m_animation.stop();
     m_firstPicture = {};
-    m_vocabulary.close();
-    // A failed write is not reported: the saver is on its way out.
-    store::writeSayText(m_settings.configFile(), m_speech.SayText());
+    const platform::LockWait wait;
+    m_vocabulary.close(wait);
+    if (const QString vocabulary = m_vocabulary.unwritten(); !vocabulary.isEmpty())
+        m_unwritten.append(vocabulary);
+    // Only a write another program's lock kept out is said; other failures
+    // pass unsaid, as the saver is on its way out.
+    const QString config = m_settings.configFile();
+    if (store::writeSayText(config, m_speech.SayText(), wait).lockHeld)
+        m_unwritten.append(store::lostSettingsItem(config, {QString::fromLatin1(store::config::SayText)}));
+}
+
+bool WordCycle::retryRead()
+{
+    if (!m_vocabulary.waitingForFile())
+        return false;
+    if (m_vocabulary.retryRead() && !m_closed)
+        m_animation.restartWithNextPair();
+    return m_vocabulary.waitingForFile();
 }
 
 } // namespace saver

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QStringList>
 
 #include <future>
 #include <optional>
@@ -51,10 +52,18 @@ public:
     // to close: more than 5 pixels from the start on either axis.
     bool FormMouseMove(QPoint position) const;
 
-    // The close's write-backs: the animation stops, showcount, the file is
-    // closed, SayText goes into config.ini. Runs once.
+    // The close's write-backs, all within one write wait: the animation
+    // stops, the kept marks and showcount, the file is closed, SayText goes
+    // into config.ini. Runs once.
     void FormClose();
     bool isClosed() const { return m_closed; }
+    // What the close could not write, one item per file, for the line the
+    // saver leaves on standard error.
+    const QStringList &unwrittenAtClose() const { return m_unwritten; }
+
+    // The vocabulary is read again while another program holds it at the
+    // start; once read, the next pair enters. True while still waiting.
+    bool retryRead();
 
     LayeredImage &image() { return m_image; }
     const SaverVocabulary &vocabulary() const { return m_vocabulary; }
@@ -84,6 +93,7 @@ private:
     std::future<QImage> m_firstPicture;
     WordAnimation m_animation;
     bool m_closed = false;
+    QStringList m_unwritten;
 };
 
 } // namespace saver

@@ -14,14 +14,17 @@ namespace {
 const QString DefaultScheme = QStringLiteral("default");
 
 // Pictures come from a named folder only; a relative one would be looked up in
-// whatever folder the saver happens to run in.
+// whatever folder the saver happens to run in. Only regular files are listed:
+// a folder, FIFO or device named *.jpg is no picture.
 QStringList pictureNames(const QString &folder)
 {
     QStringList names;
     if (!folder.startsWith(u'/'))
         return names;
-    for (const platform::DirectoryEntry &entry : platform::listDirectory(folder, QStringLiteral("*.jpg")))
-        names.append(entry.name);
+    for (const platform::DirectoryEntry &entry : platform::listDirectory(folder, QStringLiteral("*.jpg"))) {
+        if (entry.isFile)
+            names.append(entry.name);
+    }
     return names;
 }
 

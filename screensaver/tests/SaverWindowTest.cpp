@@ -1,5 +1,6 @@
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/UnusualFiles.h"
 #include "tests/jpeg/TestJpeg.h"
 #include "tests/x11/X11TestSupport.h"
 
@@ -53,6 +54,9 @@ protected:
         // A folder with a blank, quoted by hand.
         const QString pictures = env.root() + QStringLiteral("/My Pictures");
         env.writeFile(QStringLiteral("My Pictures/folder.jpg/inside"), "a folder named like a picture");
+        // None of these may hold back the window, whichever picture is drawn first.
+        for (const unusual::Case &odd : unusual::Cases)
+            ASSERT_TRUE(unusual::make(pictures + QStringLiteral("/odd%1.jpg").arg(int(odd.kind)), odd.kind)) << odd.name;
         ASSERT_TRUE(saver::test::writeJpeg(pictures + QStringLiteral("/halves.jpg"),
                                            saver::test::halvesPicture({640, 360})));
         env.writeFile(QStringLiteral("data/Lexamore/themes.ini"),

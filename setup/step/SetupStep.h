@@ -20,7 +20,7 @@ struct SetupReport
     bool configWritten = false;   // a starter config.ini
     bool configKept = false;      // the user's config.ini was there
     bool idleAutostartWritten = false;   // the screen saver on idle, from the next login
-    bool firstSetUp = false;      // this run created the data folder
+    bool firstSetUp = false;      // this run created the data folder (only ever whole)
     QStringList errors;
     bool succeeded() const { return errors.isEmpty(); }
 };
@@ -35,7 +35,10 @@ QStringList listVocabularyFiles(const QString &folder);
 
 // Creates the data folder and Voc/, copies every missing sample, writes a
 // starter config.ini when there is none, writes DataPath, and writes the
-// autostart entry of the screen saver on idle when there is none.
+// autostart entry of the screen saver on idle when there is none. A missing
+// data folder appears only when all of that succeeded. An install folder whose
+// path holds "%" is refused before anything is written: the desktop's launcher
+// (GLib's) cannot start a program there.
 SetupReport runSetup(const SetupFolders &folders);
 
 } // namespace setup

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -40,14 +41,15 @@ const std::vector<std::pair<QString, QByteArray>> Samples = {
 // read-only stand-in samples, as a system-wide install leaves them.
 struct TestInstall
 {
-    explicit TestInstall(const TempEnvironment &env)
-        : folder(env.root() + QStringLiteral("/opt/Lexamore Tutor/lib/lexamore/")),
+    explicit TestInstall(const TempEnvironment &env,
+                         const QString &relativeFolder = QStringLiteral("opt/Lexamore Tutor/lib/lexamore/"))
+        : folder(env.root() + u'/' + relativeFolder),
           dataFolder(env.dataHome() + QStringLiteral("/Lexamore/"))
     {
         for (const auto &[file, content] : Samples)
-            QFile::setPermissions(env.writeFile(QStringLiteral("opt/Lexamore Tutor/lib/lexamore/samples/") + file, content),
+            QFile::setPermissions(env.writeFile(relativeFolder + QStringLiteral("samples/") + file, content),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        env.writeFile(QStringLiteral("opt/Lexamore Tutor/lib/lexamore/samples/notes.txt"), "not a vocabulary");
+        env.writeFile(relativeFolder + QStringLiteral("samples/notes.txt"), "not a vocabulary");
         QFile::copy(builtProgramFolder() + QStringLiteral("/lexamore-setup"), program());
     }
 
@@ -146,32 +148,65 @@ TEST(SetupStep, IdleAutostartEntryIsWrittenWhenMissingAndOtherwiseKept)
     EXPECT_EQ(contentOf(entryPath), entry);
 }
 
-TEST(SetupStep, FailuresEndWithAnErrorAndWriteNoStarterList)
+// A first set-up that fails leaves no data folder, so that the run after the
+// cause is mended is a first set-up again (and shows the wizard).
+TEST(SetupStep, AFailedFirstSetUpLeavesNothingThatCountsAsSetUp)
 {
+    using Arrange = std::function<void(const TempEnvironment &, const TestInstall &)>;
+    const auto belowAFile = [](const char *variable) {
+        return [variable](const TempEnvironment &env, const TestInstall &) {
+            qputenv(variable, env.writeFile(QStringLiteral("a file"), "x").toUtf8() + "/below");
+        };
+    };
     const struct
     {
         const char *name;
-        std::function<void(const TempEnvironment &, const TestInstall &)> arrange;
+        const char *installFolder;
+        Arrange arrange;
+        Arrange mend;   // none: the run stays failed
+        const char *error;
     } cases[] = {
-        {"data folder below a plain file",
-         [](const TempEnvironment &env, const TestInstall &) {
-             qputenv("XDG_DATA_HOME", env.writeFile(QStringLiteral("a file"), "x").toUtf8() + "/data");
-         }},
-        {"no samples in the install folder",
+        {"data folder below a plain file", "opt/Lexamore Tutor/lib/lexamore/", belowAFile("XDG_DATA_HOME"),
+         [](const TempEnvironment &env, const TestInstall &) { qputenv("XDG_DATA_HOME", env.dataHome().toUtf8()); },
+         "Cannot create"},
+        {"no samples in the install folder", "opt/Lexamore Tutor/lib/lexamore/",
          [](const TempEnvironment &, const TestInstall &install) {
              QDir(install.folder + QStringLiteral("samples")).removeRecursively();
-         }},
+         },
+         nullptr, "No sample vocabularies"},
+        // As a ~/.config that cannot be written: the registry file fails last
+        // but one, after the samples and config.ini.
+        {"config folder that cannot be written", "opt/Lexamore Tutor/lib/lexamore/", belowAFile("XDG_CONFIG_HOME"),
+         [](const TempEnvironment &env, const TestInstall &) {
+             qputenv("XDG_CONFIG_HOME", env.configHome().toUtf8());
+         },
+         "registry.ini"},
+        {"install folder whose path holds \"%\"", "opt/Lexamore%20Tutor/lib/lexamore/", Arrange(), nullptr,
+         "cannot start programs from a folder whose path holds \"%\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TempEnvironment env;
-        const TestInstall install(env);
-        c.arrange(env, install);
+        const TestInstall install(env, QString::fromUtf8(c.installFolder));
+        if (c.arrange)
+            c.arrange(env, install);
         const ProcessResult result = install.run();
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.standardError.startsWith("lexamore-setup: ")) << result.standardError.constData();
-        EXPECT_FALSE(QFile::exists(install.configIni()));
+        EXPECT_TRUE(result.standardError.contains(c.error)) << result.standardError.constData();
+        EXPECT_FALSE(QFileInfo::exists(install.dataFolder)) << "a data folder counts as set up";
+        EXPECT_EQ(QDir(env.dataHome()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList()) << "a half-made folder was left";
+        EXPECT_FALSE(QFileInfo::exists(env.configHome() + QStringLiteral("/autostart/lexamore-idle.desktop")));
+        if (!c.mend)
+            continue;
+        c.mend(env, install);
+        const ProcessResult mended = install.run();
+        EXPECT_EQ(mended.exitCode, 3) << "the first set-up again: " << mended.standardError.constData();
+        EXPECT_EQ(contentOf(install.vocabulary(QStringLiteral("Basic.lxdb"))), QByteArray("basic sample"));
+        EXPECT_TRUE(QFile::exists(install.configIni()));
+        EXPECT_EQ(install.run().exitCode, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "store/folders/DataFolders.h"
 
 #include "platform/IniFile.h"
+#include "platform/LockWait.h"
 
 namespace store {
 
@@ -83,7 +84,14 @@ platform::IniWriteResult writeActiveBDList(const QString &configIni, const QStri
 
 bool writeSayText(const QString &configIni, int sayText)
 {
-    return platform::IniFile(configIni).writeInteger(Main, key(config::SayText), sayText);
+    return writeSayText(configIni, sayText, platform::LockWait()).written();
+}
+
+platform::IniWriteResult writeSayText(const QString &configIni, int sayText, const platform::LockWait &wait)
+{
+    platform::IniChanges changes;
+    changes.setInteger(Main, key(config::SayText), sayText);
+    return platform::IniFile(configIni).write(changes, wait);
 }
 
 platform::IniWriteResult writeWizardSpeech(const QString &configIni, bool sayText,

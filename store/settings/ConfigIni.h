@@ -88,6 +88,7 @@ platform::IniWriteResult writeActiveBDList(const QString &configIni, const QStri
 // The screen saver's write-back when it closes; false when the file could not
 // be written.
 bool writeSayText(const QString &configIni, int sayText);
+platform::IniWriteResult writeSayText(const QString &configIni, int sayText, const platform::LockWait &wait);
 // The wizard's speech page: SayText ("1" or "0"), then CurVoice when a voice is
 // given, in one rewrite.
 platform::IniWriteResult writeWizardSpeech(const QString &configIni, bool sayText,

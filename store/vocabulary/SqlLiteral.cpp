@@ -100,6 +100,14 @@ void AppendTextToSqlLiteral(QByteArray &out, QByteArrayView text)
     out.append(Apostrophe);
 }
 
+QByteArrayView StoredLiteralText(QByteArrayView text, QByteArray &buffer)
+{
+    if (text.isEmpty() || !std::memchr(text.data(), Apostrophe, size_t(text.size())))
+        return text;
+    buffer = SqlLiteralToText(text.toByteArray());
+    return buffer;
+}
+
 QByteArray PlainSqlLiteral(const QByteArray &bytes)
 {
     QByteArray result;

@@ -30,6 +30,11 @@ QByteArray TextToSqlLiteral(const QByteArray &text);
 // clause and for description pieces, which must come back byte for byte.
 QByteArray PlainSqlLiteral(const QByteArray &bytes);
 
+// The text TextToSqlLiteral's literal stores (SqlLiteralToText of the text),
+// for a value bound instead of written as a literal: the text itself when it
+// holds no apostrophe, else its normalised bytes, kept in buffer.
+QByteArrayView StoredLiteralText(QByteArrayView text, QByteArray &buffer);
+
 // TextToSqlLiteral and PlainSqlLiteral appended to a statement being built,
 // without a copy of their own.
 void AppendTextToSqlLiteral(QByteArray &out, QByteArrayView text);

@@ -29,6 +29,15 @@ static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_interrupt), decl
 static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_busy_timeout), decltype(&sqlite3_busy_timeout)>);
 static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_busy_handler), decltype(&sqlite3_busy_handler)>);
 static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_changes), decltype(&sqlite3_changes)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_prepare), decltype(&sqlite3_prepare_v2)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_bind_text), decltype(&sqlite3_bind_text)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_step), decltype(&sqlite3_step)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_reset), decltype(&sqlite3_reset)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_column_count), decltype(&sqlite3_column_count)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_column_name), decltype(&sqlite3_column_name)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_column_text), decltype(&sqlite3_column_text)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_column_bytes), decltype(&sqlite3_column_bytes)>);
+static_assert(std::is_same_v<decltype(SqliteEntryPoints::sqlite_finalize), decltype(&sqlite3_finalize)>);
 
 const char *const SqliteEntryPointNames[SqliteEntryPointCount] = {
     "sqlite3_open_v2",      "sqlite3_close",      "sqlite3_exec",
@@ -36,6 +45,9 @@ const char *const SqliteEntryPointNames[SqliteEntryPointCount] = {
     "sqlite3_get_table",    "sqlite3_free_table", "sqlite3_free",
     "sqlite3_complete",     "sqlite3_last_insert_rowid", "sqlite3_interrupt",
     "sqlite3_busy_timeout", "sqlite3_busy_handler", "sqlite3_changes",
+    "sqlite3_prepare_v2",   "sqlite3_bind_text",  "sqlite3_step",
+    "sqlite3_reset",        "sqlite3_column_count", "sqlite3_column_name",
+    "sqlite3_column_text",  "sqlite3_column_bytes", "sqlite3_finalize",
 };
 
 platform::ModuleHandle SqliteLibraryHandle = nullptr;
@@ -87,6 +99,15 @@ bool BindSqliteLibrary(const QString &libraryPath)
     bind(t.sqlite_busy_timeout);
     bind(t.sqlite_busy_handler);
     bind(t.sqlite_changes);
+    bind(t.sqlite_prepare);
+    bind(t.sqlite_bind_text);
+    bind(t.sqlite_step);
+    bind(t.sqlite_reset);
+    bind(t.sqlite_column_count);
+    bind(t.sqlite_column_name);
+    bind(t.sqlite_column_text);
+    bind(t.sqlite_column_bytes);
+    bind(t.sqlite_finalize);
     return allFound;
 }
 

@@ -9,6 +9,7 @@
 // shutdown. The programs do not link SQLite: each loads it when it starts and
 // keeps running without it, in which case every query of the store fails.
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace store {
 
@@ -17,7 +18,9 @@ using SqliteBusyHandler = int (*)(void *argument, int tries);
 
 // One pointer per entry point, in the order they are looked up. SQLite 3 has
 // no encoding call; its slot holds sqlite3_errmsg, which gives the open's error
-// message, and the encoding is always UTF-8.
+// message, and the encoding is always UTF-8. After the fifteen calls of the
+// query classes come the prepared-statement calls the writer inserts its rows
+// with, bound values instead of literals parsed row by row.
 struct SqliteEntryPoints
 {
     int (*sqlite_open)(const char *fileName, sqlite3 **handle, int flags, const char *vfs) = nullptr;
@@ -37,9 +40,23 @@ struct SqliteEntryPoints
     int (*sqlite_busy_timeout)(sqlite3 *handle, int milliseconds) = nullptr;
     int (*sqlite_busy_handler)(sqlite3 *handle, SqliteBusyHandler handler, void *argument) = nullptr;
     int (*sqlite_changes)(sqlite3 *handle) = nullptr;
+    // The writer binds its values and the reads step through a prepared
+    // statement, so that a value is taken by its length: the row callback of
+    // sqlite3_exec sees C strings only.
+    int (*sqlite_prepare)(sqlite3 *handle, const char *sql, int bytes, sqlite3_stmt **statement,
+                          const char **tail) = nullptr;
+    int (*sqlite_bind_text)(sqlite3_stmt *statement, int index, const char *text, int bytes,
+                            void (*destructor)(void *)) = nullptr;
+    int (*sqlite_step)(sqlite3_stmt *statement) = nullptr;
+    int (*sqlite_reset)(sqlite3_stmt *statement) = nullptr;
+    int (*sqlite_column_count)(sqlite3_stmt *statement) = nullptr;
+    const char *(*sqlite_column_name)(sqlite3_stmt *statement, int column) = nullptr;
+    const unsigned char *(*sqlite_column_text)(sqlite3_stmt *statement, int column) = nullptr;
+    int (*sqlite_column_bytes)(sqlite3_stmt *statement, int column) = nullptr;
+    int (*sqlite_finalize)(sqlite3_stmt *statement) = nullptr;
 };
 
-inline constexpr int SqliteEntryPointCount = 15;
+inline constexpr int SqliteEntryPointCount = 24;
 // The names looked up, in order; the first one missing ends the binding.
 extern const char *const SqliteEntryPointNames[SqliteEntryPointCount];
 
@@ -47,7 +64,7 @@ inline constexpr char LibEncodingText[] = "UTF-8";
 
 // Store state, one set per program.
 extern platform::ModuleHandle SqliteLibraryHandle;
-extern bool SqliteLoaded;           // the library loaded and all fifteen names were found
+extern bool SqliteLoaded;           // the library loaded and every name was found
 extern SqliteEntryPoints Sqlite;
 extern QString NoErrorText;         // the text for result code 0
 

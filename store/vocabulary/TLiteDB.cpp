@@ -2,6 +2,8 @@
 
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "platform/LockWait.h"
+#include "platform/RegularFile.h"
 
 #include <QHash>
 
@@ -49,7 +51,7 @@ std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &fileNa
 bool openInto(TBaseInfo &info, const QString &fileName)
 {
     const QByteArray name = SqliteFileName(fileName);
-    if (vocabularyPathKind(fileName) == VocabularyPathKind::Other)
+    if (platform::pathKind(fileName) == platform::PathKind::Other)
         return false;
     sqlite3 *handle = nullptr;
     const int result = Sqlite.sqlite_open(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -145,11 +147,7 @@ bool TLiteDB::RunQuery(const QByteArray &sql)
     sqlite3 *handle = BaseInfo->Handle;
     {
         const std::lock_guard guard(BaseInfo->Lock);
-        if (!m_transactionWait)
-            m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
-        // The handler replaces the timeout in the library, so only the handler acts.
-        Sqlite.sqlite_busy_timeout(handle, 2);
-        Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
+        prepareWait(handle);
         ResultBytes = 0;
         if (!sql.isEmpty()) {
             char *message = nullptr;
@@ -171,6 +169,15 @@ bool TLiteDB::RunQuery(const QByteArray &sql)
         }
     }
     return succeeded;
+}
+
+void TLiteDB::prepareWait(sqlite3 *handle)
+{
+    if (!m_transactionWait)
+        startWait();
+    // The handler replaces the timeout in the library, so only the handler acts.
+    Sqlite.sqlite_busy_timeout(handle, 2);
+    Sqlite.sqlite_busy_handler(handle, &TLiteDB::LiteDbBusyRetry, this);
 }
 
 int TLiteDB::LiteDbFetchRow(void *object, int columnCount, char **values, char **names)
@@ -222,13 +229,19 @@ int TLiteDB::LiteDbBusyRetry(void *object, int tries)
         self.m_waitLeftAtStart = self.m_waitLeft;
     }
     self.m_waitLeft = self.m_waitLeftAtStart - (now - self.m_waitStarted);
-    if (self.m_waitLeft <= std::chrono::steady_clock::duration::zero())
+    if (self.m_waitLeft <= std::chrono::steady_clock::duration::zero() || platform::quitRequests() != self.m_quitsAtStart)
         return 0;
     if (self.SleepOnBusy)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     else
         std::this_thread::yield();
     return 1;
+}
+
+void TLiteDB::startWait()
+{
+    m_waitLeft = platform::lockWaitBound();
+    m_quitsAtStart = platform::quitRequests();
 }
 
 void TLiteDB::Lock()
@@ -248,7 +261,7 @@ bool TLiteDB::BeginTransaction()
     if (!BaseInfo)
         return false;
     Lock();
-    m_waitLeft = std::chrono::milliseconds(WriteLockWaitMs);
+    startWait();
     m_transactionWait = true;
     const bool begun = RunQuery("BEGIN IMMEDIATE");
     // Without a transaction each statement waits on its own again.
@@ -274,6 +287,46 @@ bool TLiteDB::RollbackTransaction()
     m_transactionWait = false;
     Unlock();
     return succeeded;
+}
+
+TLiteStatement::TLiteStatement(TLiteDB &db, const char *sql)
+    : m_db(db)
+{
+    if (!SqliteLoaded || !db.BaseInfo || !db.BaseInfo->Handle)
+        return;
+    const std::lock_guard guard(db.BaseInfo->Lock);
+    if (Sqlite.sqlite_prepare(db.BaseInfo->Handle, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+        Sqlite.sqlite_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}
+
+TLiteStatement::~TLiteStatement()
+{
+    if (m_statement)
+        Sqlite.sqlite_finalize(m_statement);
+}
+
+bool TLiteStatement::bindText(int index, QByteArrayView text)
+{
+    if (!m_statement)
+        return false;
+    // The library binds NULL for a null pointer, and an empty view may have one.
+    const char *bytes = text.isEmpty() ? "" : text.data();
+    return Sqlite.sqlite_bind_text(m_statement, index, bytes, int(text.size()), SQLITE_STATIC) == SQLITE_OK;
+}
+
+bool TLiteStatement::run()
+{
+    if (!m_statement || !m_db.BaseInfo || !m_db.BaseInfo->Handle)
+        return false;
+    const std::lock_guard guard(m_db.BaseInfo->Lock);
+    m_db.prepareWait(m_db.BaseInfo->Handle);
+    const int stepped = Sqlite.sqlite_step(m_statement);
+    // The reset answers the step's error again; the step's own code counts.
+    Sqlite.sqlite_reset(m_statement);
+    m_db.LastResult = stepped == SQLITE_DONE || stepped == SQLITE_ROW ? SQLITE_OK : stepped;
+    return m_db.LastResult == SQLITE_OK;
 }
 
 } // namespace store

@@ -2,16 +2,19 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace store {
 
@@ -42,7 +45,7 @@ public:
 // a statement on a file another program holds locked waits, retrying every
 // millisecond, for the store's write wait (WriteLockWaitMs): a transaction's
 // statements share one allowance, so that a whole save never waits longer in
-// all; result rows are cached and their bytes capped. It opens with the
+// all, and a quit request ends it; result rows are cached and their bytes capped. It opens with the
 // create flag: the builder's writer is the one place where vocabulary files
 // come into being. A name that exists but is no regular file is not opened.
 //
@@ -103,8 +106,14 @@ public:
     QString LibEncoding;
 
 private:
+    friend class TLiteStatement;
+
+    // The lock wait and the busy handler for the statement about to run;
+    // the database's lock must be held.
+    void prepareWait(sqlite3 *handle);
     static int LiteDbFetchRow(void *object, int columnCount, char **values, char **names);
     static int LiteDbBusyRetry(void *object, int tries);
+    void startWait();
 
     // The time left to wait for another program's lock, for the running
     // statement, or for the whole transaction while one is open; each wait
@@ -113,6 +122,32 @@ private:
     std::chrono::steady_clock::time_point m_waitStarted;
     std::chrono::steady_clock::duration m_waitLeftAtStart{};
     bool m_transactionWait = false;
+    std::uint32_t m_quitsAtStart = 0;   // a quit request after this ends the wait
+};
+
+// A statement of a TLiteDB's database made once and run many times with
+// values bound to its parameters, so that no text is parsed per row (the
+// writer's inserts). Each run takes the database's lock and waits for another
+// program's lock as RunQuery does, within a transaction's allowance; it
+// answers whether it succeeded and sets the object's LastResult. The
+// statement is finalized with this object, which must not outlive its TLiteDB.
+class TLiteStatement
+{
+public:
+    TLiteStatement(TLiteDB &db, const char *sql);
+    ~TLiteStatement();
+    TLiteStatement(const TLiteStatement &) = delete;
+    TLiteStatement &operator=(const TLiteStatement &) = delete;
+
+    bool prepared() const { return m_statement != nullptr; }
+    // Binds the bytes as a text to parameter index (from 1); an empty view is
+    // an empty text, never NULL. The bytes must stay valid until run().
+    bool bindText(int index, QByteArrayView text);
+    bool run();
+
+private:
+    TLiteDB &m_db;
+    sqlite3_stmt *m_statement = nullptr;
 };
 
 // Closes and frees every shared database (store shutdown).

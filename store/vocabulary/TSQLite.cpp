@@ -4,31 +4,17 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace store {
-
-namespace {
-
-void assignAll(QByteArrayList &list, const char *const *items, int count)
-{
-    if (list.size() != count)
-        list.resize(count);
-    for (int i = 0; i < count; ++i) {
-        // Assigning into the existing item reuses its buffer from row to row.
-        if (items[i])
-            list[i] = items[i];
-        else
-            list[i].clear();
-    }
-}
-
-} // namespace
 
 TSQLite::TSQLite(const QString &fileName, OpenMode mode)
 {
-    if (SqliteLoaded && vocabularyPathKind(fileName) != VocabularyPathKind::RegularFile) {
+    if (SqliteLoaded && platform::pathKind(fileName) != platform::PathKind::RegularFile) {
         ErrorMessage = "not a regular file";
     } else if (SqliteLoaded) {
         sqlite3 *handle = nullptr;
@@ -71,16 +57,27 @@ bool TSQLite::RunQueryBytes(const QByteArray &sql, QByteArrayList *target)
     return run(sql, nullptr, target);
 }
 
-bool TSQLite::RunWrite(const QByteArray &sql, int waitMs)
+bool TSQLite::RunWrite(const QByteArray &sql)
+{
+    return RunWrite(sql, platform::LockWait());
+}
+
+bool TSQLite::RunWrite(const QByteArray &sql, const platform::LockWait &wait)
 {
     // Set for this statement only: every other statement fails at once.
-    const bool waits = IsOpen && Sqlite.sqlite_busy_timeout;
+    const bool waits = IsOpen && Sqlite.sqlite_busy_handler;
     if (waits)
-        Sqlite.sqlite_busy_timeout(Handle, waitMs);
+        Sqlite.sqlite_busy_handler(Handle, &lockWaitBusyHandler, const_cast<platform::LockWait *>(&wait));
     const bool failed = run(sql, nullptr, nullptr);
     if (waits)
-        Sqlite.sqlite_busy_timeout(Handle, 0);
+        Sqlite.sqlite_busy_handler(Handle, nullptr, nullptr);
     return failed;
+}
+
+bool TSQLite::Busy() const
+{
+    const int primary = LastError & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 bool TSQLite::run(const QByteArray &sql, QStringList *target, QByteArrayList *byteTarget)
@@ -96,12 +93,9 @@ bool TSQLite::run(const QByteArray &sql, QStringList *target, QByteArrayList *by
             Target->clear();
         if (ByteTarget)
             ByteTarget->clear();
-        char *message = nullptr;
-        LastError = Sqlite.sqlite_exec(Handle, sql.constData(), &TSQLite::SqliteRowCallback, this, &message);
-        if (message) {
-            ErrorMessage = message;
-            Sqlite.sqlite_freemem(message);
-        }
+        LastError = execute(sql);
+        if (LastError != SQLITE_OK)
+            ErrorMessage = Sqlite.sqlite_libencoding(Handle);
         ChangeCount = Sqlite.sqlite_changes(Handle);
         Target = nullptr;
         ByteTarget = nullptr;
@@ -113,40 +107,85 @@ bool TSQLite::run(const QByteArray &sql, QStringList *target, QByteArrayList *by
     return LastError != 0;
 }
 
-int TSQLite::SqliteRowCallback(void *object, int columnCount, char **values, char **names)
+int TSQLite::execute(const QByteArray &sql)
 {
-    TSQLite &self = *static_cast<TSQLite *>(object);
-    if (!self.OnRow && !self.Target && !self.ByteTarget)
-        return 0;
-    // The names are the same on every row of a statement.
-    if (self.m_firstRow) {
-        assignAll(self.ColumnNames, names, columnCount);
-        self.m_namesText.truncate(0);
-        AppendCommaText(self.m_namesText, names, columnCount);
-        self.m_firstRow = false;
+    // Statement by statement, as sqlite3_exec runs them.
+    const char *tail = sql.constData();
+    int result = SQLITE_OK;
+    while (result == SQLITE_OK && *tail) {
+        sqlite3_stmt *statement = nullptr;
+        result = Sqlite.sqlite_prepare(Handle, tail, -1, &statement, &tail);
+        if (result != SQLITE_OK || !statement)
+            break;   // none: only blanks or a comment were left
+        const int columns = Sqlite.sqlite_column_count(statement);
+        while ((result = Sqlite.sqlite_step(statement)) == SQLITE_ROW)
+            takeRow(statement, columns);
+        const int finalized = Sqlite.sqlite_finalize(statement);
+        if (result == SQLITE_DONE)
+            result = finalized;
     }
-    assignAll(self.ColumnValues, values, columnCount);
-    self.m_valuesText.truncate(0);
-    AppendCommaText(self.m_valuesText, values, columnCount);
+    return result;
+}
 
-    if (self.OnRow) {
-        // An exception must not unwind through the library's frames.
+void TSQLite::takeRow(sqlite3_stmt *statement, int columnCount)
+{
+    if (!OnRow && !Target && !ByteTarget)
+        return;
+    m_items.resize(size_t(columnCount));
+    // The names are the same on every row of a statement.
+    if (m_firstRow) {
+        ColumnNames.resize(columnCount);
+        for (int i = 0; i < columnCount; ++i) {
+            const char *name = Sqlite.sqlite_column_name(statement, i);
+            ColumnNames[i] = name ? QByteArray(name) : QByteArray();
+            m_items[size_t(i)] = name;
+        }
+        m_namesText.truncate(0);
+        AppendCommaText(m_namesText, m_items.data(), columnCount);
+        m_firstRow = false;
+    }
+    if (ColumnValues.size() != columnCount)
+        ColumnValues.resize(columnCount);
+    bool holdsNul = false;
+    for (int i = 0; i < columnCount; ++i) {
+        // Taken by its length, so that a text holding a NUL is read whole.
+        const auto *text = reinterpret_cast<const char *>(Sqlite.sqlite_column_text(statement, i));
+        const int bytes = Sqlite.sqlite_column_bytes(statement, i);
+        QByteArray &value = ColumnValues[i];
+        value.truncate(0);   // the buffer is reused from row to row
+        if (!text) {
+            m_items[size_t(i)] = nullptr;
+            continue;
+        }
+        value.append(text, bytes);
+        holdsNul = holdsNul || std::memchr(text, 0, size_t(bytes));
+        m_items[size_t(i)] = value.constData();
+    }
+    // The C strings would end at a NUL: such a row is encoded by length.
+    if (holdsNul) {
+        m_valuesText = EncodeCommaText(ColumnValues);
+    } else {
+        m_valuesText.truncate(0);
+        AppendCommaText(m_valuesText, m_items.data(), columnCount);
+    }
+
+    if (OnRow) {
+        // An exception must not leave a statement unfinished.
         try {
-            self.OnRow(self, columnCount, self.m_namesText, self.m_valuesText);
+            OnRow(*this, columnCount, m_namesText, m_valuesText);
         } catch (...) {
         }
     }
-    if (self.Target) {
-        if (self.Target->isEmpty())
-            self.Target->append(QString::fromUtf8(self.m_namesText));
-        self.Target->append(QString::fromUtf8(self.m_valuesText));
+    if (Target) {
+        if (Target->isEmpty())
+            Target->append(QString::fromUtf8(m_namesText));
+        Target->append(QString::fromUtf8(m_valuesText));
     }
-    if (self.ByteTarget) {
-        if (self.ByteTarget->isEmpty())
-            self.ByteTarget->append(self.m_namesText);
-        self.ByteTarget->append(self.m_valuesText);
+    if (ByteTarget) {
+        if (ByteTarget->isEmpty())
+            ByteTarget->append(m_namesText);
+        ByteTarget->append(m_valuesText);
     }
-    return 0;
 }
 
 QString TSQLite::ErrorText(int code)

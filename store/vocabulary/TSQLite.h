@@ -8,8 +8,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace store {
 
@@ -44,14 +46,19 @@ public:
 
     // Answers true when the statement FAILED. With a target the list is emptied
     // and receives the result lines, decoded from UTF-8; a statement without
-    // rows leaves it empty. NULL values come as empty items.
+    // rows leaves it empty. NULL values come as empty items. A value is read
+    // whole by its length, a NUL inside it included (see ShownBytes).
     bool RunQuery(const QByteArray &sql, QStringList *target = nullptr);
     // The same with the lines kept as the library's bytes, for values that need
     // not be whole UTF-8 on their own (description pieces).
     bool RunQueryBytes(const QByteArray &sql, QByteArrayList *target);
     // A statement that writes: the same, but another program's lock on the
-    // file is waited for, up to waitMs, with the library's own time bound.
-    bool RunWrite(const QByteArray &sql, int waitMs = WriteLockWaitMs);
+    // file is waited for, until the wait is over (the store's write wait by
+    // default).
+    bool RunWrite(const QByteArray &sql);
+    bool RunWrite(const QByteArray &sql, const platform::LockWait &wait);
+    // The last statement failed because another program held the file.
+    bool Busy() const;
 
     // The text of a result code: the library's for a failure, NoErrorText for 0.
     // Also where the missing library is reported (then the text is empty).
@@ -74,13 +81,15 @@ public:
 
 private:
     bool run(const QByteArray &sql, QStringList *target, QByteArrayList *byteTarget);
-    static int SqliteRowCallback(void *object, int columnCount, char **values, char **names);
+    int execute(const QByteArray &sql);
+    void takeRow(sqlite3_stmt *statement, int columnCount);
 
     QStringList *Target = nullptr;
     QByteArrayList *ByteTarget = nullptr;
     bool m_firstRow = true;
     QByteArray m_namesText;        // of the running statement
     QByteArray m_valuesText;       // reused from row to row
+    std::vector<const char *> m_items;   // the current row's names or values as C strings
 };
 
 } // namespace store

@@ -8,9 +8,8 @@
 
 #include <QStringEncoder>
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <thread>
 
 namespace store {
 
@@ -90,6 +89,16 @@ QByteArray DescriptionPieceStatement(int n, const QByteArray &piece)
     return "INSERT INTO Desc Values('Desc_" + QByteArray::number(n) + "'," + PlainSqlLiteral(piece) + ")";
 }
 
+QByteArray DataRowStatement(QByteArrayView text1, QByteArrayView text2, bool active)
+{
+    QByteArray sql("INSERT INTO Data Values(");
+    AppendTextToSqlLiteral(sql, text1);
+    sql.append(',');
+    AppendTextToSqlLiteral(sql, text2);
+    sql.append(active ? ",'1')" : ",'0')");
+    return sql;
+}
+
 QByteArray DescriptionValueQuery(const QByteArray &name)
 {
     return "SELECT Value FROM Desc WHERE Name=" + PlainSqlLiteral(name);
@@ -156,23 +165,24 @@ VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyPai
     db.RunQuery("DROP TABLE Data");
     if (!db.RunQuery(vocabulary::CreateDataTable))
         return fail(Step::DataTable, vocabulary::CreateDataTable);
-    // One statement buffer for all rows.
+    // The rows go in through one prepared statement with bound values, each
+    // value the text its literal would have stored.
     qsizetype activeCount = 0;
-    QByteArray sql;
     const qsizetype count = pairs.pairCount();
+    TLiteStatement insert(db, vocabulary::InsertDataRow);
+    QByteArray buffer1;
+    QByteArray buffer2;
     for (qsizetype i = 0; i < count; ++i) {
         QByteArrayView text1;
         QByteArrayView text2;
         bool active = false;
         pairs.pairAt(i, text1, text2, active);
-        sql.truncate(0);
-        sql.append("INSERT INTO Data Values(");
-        AppendTextToSqlLiteral(sql, text1);
-        sql.append(',');
-        AppendTextToSqlLiteral(sql, text2);
-        sql.append(active ? ",'1')" : ",'0')");
-        if (!db.RunQuery(sql))
-            return fail(Step::DataRow, sql);
+        // A NUL cannot stand in a file's text: every reader would cut it there.
+        const bool holdsNul = text1.contains('\0') || text2.contains('\0');
+        if (holdsNul || !insert.bindText(1, StoredLiteralText(text1, buffer1))
+            || !insert.bindText(2, StoredLiteralText(text2, buffer2))
+            || !insert.bindText(3, active ? "1" : "0") || !insert.run())
+            return fail(Step::DataRow, DataRowStatement(text1, text2, active));
         if (active)
             ++activeCount;
     }
@@ -222,7 +232,7 @@ QString readVocabularyDescription(TSQLite &db)
             break;
         bytes.append(*piece);
     }
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(ShownBytes(bytes));
 }
 
 std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
@@ -230,32 +240,47 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
     const std::optional<QByteArray> value = firstValue(db, DescriptionValueQuery(name));
     if (!value)
         return std::nullopt;
-    return QString::fromUtf8(SqlLiteralToText(*value));
+    return QString::fromUtf8(SqlLiteralToText(ShownBytes(*value)));
 }
 
-VocabularyPathKind vocabularyPathKind(const QString &path)
+int lockWaitBusyHandler(void *lockWait, int)
 {
-    // stat() follows links and never opens the file, so it cannot block.
-    struct stat status;
-    if (::stat(SqliteFileName(path).constData(), &status) != 0)
-        return errno == ENOENT ? VocabularyPathKind::Missing : VocabularyPathKind::Other;
-    return S_ISREG(status.st_mode) ? VocabularyPathKind::RegularFile : VocabularyPathKind::Other;
+    const auto &wait = *static_cast<const platform::LockWait *>(lockWait);
+    const std::chrono::milliseconds left = wait.left();
+    if (left <= std::chrono::milliseconds(0))
+        return 0;
+    // Short sleeps, so that a quit request is seen soon.
+    std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(2)));
+    return 1;
 }
 
-QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2)
+QByteArray ShownPairCondition(const QByteArray &shownText1, const QByteArray &shownText2)
 {
     // Compared as bytes in a blob literal, which carries any byte; the cast
     // keeps a text and a blob of the same bytes equal.
     const auto side = [](const char *shown, const QByteArray &text) -> QByteArray {
         return "CAST(" + QByteArray(shown) + " AS BLOB)=X'" + text.toHex() + "'";
     };
-    return "UPDATE Data SET Active=0 WHERE " + side(ShownText1, shownText1) + " AND " + side(ShownText2, shownText2);
+    return side(ShownText1, shownText1) + " AND " + side(ShownText2, shownText2);
+}
+
+QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2)
+{
+    return "UPDATE Data SET Active=0 WHERE " + ShownPairCondition(shownText1, shownText2);
 }
 
 QByteArray EmptySidesLearnedStatement()
 {
-    return "UPDATE Data SET Active=0 WHERE Active=1 AND (" + QByteArray(ShownText1) + "='' OR "
-           + QByteArray(ShownText2) + "='')";
+    // Nothing but NULs: every hex digit of the stored bytes is 0 (NULL and an
+    // empty value give no digits).
+    return "UPDATE Data SET Active=0 WHERE Active=1 AND (trim(hex(Text1),'0')='' OR trim(hex(Text2),'0')='')";
+}
+
+QByteArray ShownBytes(QByteArray stored)
+{
+    if (stored.contains('\0'))
+        stored.removeIf([](char c) { return c == '\0'; });
+    return stored;
 }
 
 QByteArray ShowCountStatement()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LockWait.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
@@ -18,6 +20,7 @@ class TSQLite;
 namespace vocabulary {
 inline constexpr char CreateDataTable[] = "CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer)";
 inline constexpr char CreateDescTable[] = "CREATE TABLE Desc (Name Text, Value Text)";
+inline constexpr char InsertDataRow[] = "INSERT INTO Data Values(?,?,?)";
 inline constexpr int DescriptionPieceBytes = 500;
 inline constexpr int MaxDescriptionPieces = 50;
 } // namespace vocabulary
@@ -99,6 +102,10 @@ QByteArrayList DescriptionPieces(const QString &description);
 // literal, so that it comes back byte for byte wherever the cuts fall.
 QByteArray DescriptionPieceStatement(int n, const QByteArray &piece);
 
+// A pair's row as a statement of literals, the form a failed row is reported
+// in; the writer binds the same values instead.
+QByteArray DataRowStatement(QByteArrayView text1, QByteArrayView text2, bool active);
+
 // "SELECT Value FROM Desc WHERE Name='<name>'" for one of the fixed names.
 QByteArray DescriptionValueQuery(const QByteArray &name);
 
@@ -113,28 +120,34 @@ QString readVocabularyDescription(TSQLite &db);
 std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name);
 
 // How long a statement that writes waits for another program's lock on the
-// file before it fails; every program's writes follow it. Reads never wait:
-// a read at start must not hold back the first window.
-inline constexpr int WriteLockWaitMs = 5000;
+// file before it fails; every program's writes follow it (tests shorten it
+// with platform::setLockWaitBound). Reads never wait: a read at start must not
+// hold back the first window.
+inline constexpr int WriteLockWaitMs = int(platform::DefaultLockWait.count());
 
-// What a vocabulary path names. Only a regular file (a link to one counts) is
-// opened as a vocabulary: the library opens a FIFO or a device by its name
-// and would block in the kernel reading it.
-enum class VocabularyPathKind { Missing, RegularFile, Other };
-VocabularyPathKind vocabularyPathKind(const QString &path);
+// The library's busy handler for a write's wait; its argument is the
+// platform::LockWait, which ends it at its deadline or at a quit request.
+int lockWaitBusyHandler(void *lockWait, int tries);
 
-// A side as every program reads and shows it: the stored bytes of any storage
-// type (an integer or real as its text) up to the first NUL, NULL as empty.
-// The statements below compare sides in this form, so that they find every
-// row the readers saw whatever its storage type.
-inline constexpr char ShownText1[] = "printf('%s',Text1)";
-inline constexpr char ShownText2[] = "printf('%s',Text2)";
+// A side as every program reads it: the stored bytes of any storage type (an
+// integer or real as its text), whole, NULL as empty. The learned mark compares
+// sides in this form, so that it finds every row the readers saw whatever its
+// storage type; a side is empty when it holds nothing but NULs.
+inline constexpr char ShownText1[] = "coalesce(CAST(Text1 AS BLOB),'')";
+inline constexpr char ShownText2[] = "coalesce(CAST(Text2 AS BLOB),'')";
+
+// A text as every program shows and keeps it: the file format cannot hold a
+// NUL character, so the NULs of a text another tool stored are dropped (the
+// rest is kept).
+QByteArray ShownBytes(QByteArray stored);
 
 // The in-place changes of the screen saver and the panel. The learned mark
 // takes the sides as shown (any bytes; an empty side matches NULL, an empty
 // text and a zero-length blob) and marks every row that shows them; a mark
 // that changes no row did not land.
 QByteArray LearnedMarkStatement(const QByteArray &shownText1, const QByteArray &shownText2);
+// The condition of that statement: the rows that show the pair.
+QByteArray ShownPairCondition(const QByteArray &shownText1, const QByteArray &shownText2);
 // Every active row with an empty side, in one statement.
 QByteArray EmptySidesLearnedStatement();
 // The file's own count of active rows into showcount, counted when the

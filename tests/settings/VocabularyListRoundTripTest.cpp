@@ -23,7 +23,8 @@ QStringList sorted(QStringList list)
 
 // The wizard ticks every vocabulary and writes the list; the configurator
 // ticks its tree from that list and its OK writes the list of its ticks. No
-// entry may be lost on the way: both trees list the same files.
+// entry may be lost on the way: both trees list the same files, by one rule
+// for hidden names (hidden folders left out, hidden files listed).
 TEST(VocabularyListRoundTrip, TheWizardsListReadByTheConfiguratorAndSavedAgainKeepsEveryEntry)
 {
     TempEnvironment env;
@@ -31,7 +32,8 @@ TEST(VocabularyListRoundTrip, TheWizardsListReadByTheConfiguratorAndSavedAgainKe
     folders.appDir = env.root() + QStringLiteral("/install/");
     folders.dataDir = env.makeDataFolder();
     for (const char *file : {"Basic.lxdb", ".Dotted.lxdb", "En.Ru/Verbs.lxdb", "Mixed/Upper.LXDB",
-                             "Mixed/Deep/Words.lxdb", "Semi;colon.lxdb"})
+                             "Mixed/Deep/Words.lxdb", "Semi;colon.lxdb", ".Hidden/Inside.lxdb",
+                             "Mixed/.Deeper/Words.lxdb", "Mixed/.Dotted.lxdb"})
         env.writeFile(QStringLiteral("data/Lexamore/Voc/") + QString::fromUtf8(file), "");
 
     wizard::CMyPropertyPage7 page(folders);
@@ -43,7 +45,8 @@ TEST(VocabularyListRoundTrip, TheWizardsListReadByTheConfiguratorAndSavedAgainKe
         platform::IniFile(configIni).readString(QStringLiteral("main"), QStringLiteral("ActiveBDList"), QString());
     const QStringList entries = store::splitActiveList(wizardList);
     ASSERT_EQ(sorted(entries), (QStringList{QStringLiteral("\\.Dotted"), QStringLiteral("\\Basic"),
-                                            QStringLiteral("\\En.Ru\\Verbs"), QStringLiteral("\\Mixed\\Deep\\Words"),
+                                            QStringLiteral("\\En.Ru\\Verbs"), QStringLiteral("\\Mixed\\.Dotted"),
+                                            QStringLiteral("\\Mixed\\Deep\\Words"),
                                             QStringLiteral("\\Mixed\\Upper")}));
 
     const std::unique_ptr<QTreeWidgetItem> root(

@@ -14,7 +14,7 @@ namespace wizard {
 namespace {
 
 // A folder shows its name up to the last dot ("En.Ru" reads "En"); a name that
-// would leave nothing (".hidden") shows whole.
+// would leave nothing shows whole.
 QString folderLabel(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -56,13 +56,16 @@ void CMyPropertyPage7::OnInitDialog()
 
 // Under each folder its subfolders come first, then its vocabulary files, each
 // group in the order of the folder scan. A linked folder is listed but not
-// entered. A file or folder that could not be written into the list
-// (store::canHoldVocabularyName) is left out.
+// entered. Hidden folders (".name") are left out, as the configurator's tree
+// leaves them out, so that a vocabulary ticked here is never dropped by the
+// configurator's next save; hidden files are listed in both. A file or folder
+// that could not be written into the list (store::canHoldVocabularyName) is
+// left out.
 void CMyPropertyPage7::ScanVocFolder(const QString &folder, const QString &relativeFolder, QTreeWidgetItem *parent)
 {
     const QVector<platform::DirectoryEntry> entries = platform::listDirectory(folder);
     for (const platform::DirectoryEntry &entry : entries) {
-        if (!entry.isFolder || !store::canHoldVocabularyName(entry))
+        if (!entry.isFolder || entry.isHidden || !store::canHoldVocabularyName(entry))
             continue;
         QTreeWidgetItem *item = m_tree->insertItem(folderLabel(entry.name), parent);
         item->setData(0, KindRole, int(Kind::Folder));

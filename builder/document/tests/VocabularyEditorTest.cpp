@@ -2,6 +2,7 @@
 #include "builder/document/VocabularyReader.h"
 
 #include "platform/MessageBox.h"
+#include "tests/support/UnusualFiles.h"
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
 
@@ -405,15 +406,37 @@ TEST_F(EditorTest, ACrashedSaveOpensWithItsOldWordsAndAFifoIsRefusedAtOnce)
     shown.clear();
     EXPECT_FALSE(editor.openVoc(fifo));
     EXPECT_EQ(editor.fileName(), file);
-    savePath = fifo;
-    answers = {MessageAnswer::Yes};   // replace it
-    EXPECT_FALSE(editor.saveAs());
     EXPECT_LT(timer.elapsed(), 1000);
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QStringLiteral("Cannot open a database \"%1\"").arg(fifo));
-    EXPECT_EQ(shown[2].caption, QStringLiteral("Warning"));
     EXPECT_FALSE(QFileInfo(fifo).isFile());
     EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("old"));
+}
+
+// Refused before the question whether to replace it: a save to it could only fail.
+TEST_F(EditorTest, SaveAsOntoAnythingButAFileIsRefusedAtOnceAndKeepsTheWords)
+{
+    const QString file = path("kept.lxdb");
+    saveOneWord(file, QStringLiteral("kept"));
+    for (const unusual::Case &row : unusual::Cases) {
+        SCOPED_TRACE(row.name);
+        const QString target = path(QStringLiteral("%1.lxdb").arg(int(row.kind)));
+        ASSERT_TRUE(unusual::make(target, row.kind));
+        shown.clear();
+        answers = {MessageAnswer::Yes};   // would replace it, if asked
+        savePath = target;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(editor.saveAs());
+        EXPECT_LT(timer.elapsed(), 1000);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
+        EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Cannot save the vocabulary to \"%1\". Is a").arg(target)))
+            << shown[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo(target).isFile());
+        EXPECT_EQ(editor.fileName(), file);
+        EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("kept"));
+    }
 }
 
 TEST_F(EditorTest, ASaveUnderALockThatStaysGivesUpWithItsWarningAndKeepsEveryWord)

@@ -55,6 +55,13 @@ TEST(ImportTextTest, ByteOrderMarksAndTheGuessWithoutOne)
         {"UTF-8 without mark", text.toUtf8(), text},
         {"Windows-1252", "K\xe4se \x80 \x93quoted\x94 \x9f", QString::fromUtf8("K\xc3\xa4se \xe2\x82\xac \xe2\x80\x9cquoted\xe2\x80\x9d \xc5\xb8")},
         {"undefined 1252 bytes", "a\x81\x8d" "b", QStringLiteral("a\u0081\u008db")},
+        {"UTF-16 LE without a mark", utf16(text, false), text},
+        {"UTF-16 BE without a mark", utf16(text, true), text},
+        {"UTF-16 LE of one word", utf16(QStringLiteral("cat"), false), QStringLiteral("cat")},
+        {"UTF-8 with one bad byte", QByteArray("caf\xc3\xa9 = \xff caf\xc3\xa9"),
+         QString::fromUtf8("caf\xc3\xa9 = \xef\xbf\xbd caf\xc3\xa9")},
+        {"Windows-1252 that happens to hold one UTF-8 sequence", "caf\xe9 \xc3\xa9 na\xefve",
+         QString::fromUtf8("caf\xc3\xa9 \xc3\x83\xc2\xa9 na\xc3\xafve")},
         {"marks alone", "\xFF\xFE", QString()},
         {"empty", "", QString()},
     };
@@ -110,6 +117,7 @@ TEST(ImportTextTest, BothFormsReadTheirPairs)
 
 TEST(ExportTextTest, WritesUtf16LittleEndianLinesThatImportReadsBack)
 {
+    EXPECT_EQ(asOneLine(QStringLiteral("a\r\nb\rc\nd\u2028e\u2029f")), QStringLiteral("a b c d e f"));
     EXPECT_EQ(exportBytes(compact({GridRow{Mark::Yes, {}, {}}})), QByteArray("\xFF\xFE \0=\0=\0=\0 \0\r\0\n\0", 16));
     EXPECT_EQ(exportBytes(compact({GridRow{Mark::No, QStringLiteral("a"), QString::fromUtf8("\xe2\x82\xac")}})),
               QByteArray("\xFF\xFE" "a\0 \0=\0=\0=\0 \0\xac\x20\r\0\n\0", 20));
@@ -118,7 +126,10 @@ TEST(ExportTextTest, WritesUtf16LittleEndianLinesThatImportReadsBack)
         {Mark::Yes, QStringLiteral("it's"), QStringLiteral("\"es ist\", ja")},
         {Mark::No, QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac"), QString::fromUtf8("\xf0\x9f\x90\x95 = dog")},
         {Mark::Yes, QStringLiteral("a == b"), QStringLiteral("c")},
+        {Mark::Yes, QStringLiteral("two\r\nlines"), QStringLiteral("line\nbreaks\u2028three")},
     };
+    // A line end inside a text comes back as a blank, the pair whole.
+    const auto shown = [](const QString &text) { return asOneLine(text); };
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("out.txt"));
     QString error;
@@ -129,8 +140,8 @@ TEST(ExportTextTest, WritesUtf16LittleEndianLinesThatImportReadsBack)
         importPairs(splitTextLines(decodeImportText(in.readAll())), ImportForm::Separated, QStringLiteral("==="));
     ASSERT_EQ(back.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(back[i].word, rows[i].text);
-        EXPECT_EQ(back[i].translation, rows[i].translation);
+        EXPECT_EQ(back[i].word, shown(rows[i].text));
+        EXPECT_EQ(back[i].translation, shown(rows[i].translation));
     }
 
     EXPECT_FALSE(writeExport(dir.filePath(QStringLiteral("missing/out.txt")), compact(rows), &error));

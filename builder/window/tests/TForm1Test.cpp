@@ -1,9 +1,13 @@
 #include "builder/document/VocabularyReader.h"
 #include "builder/textio/ImportText.h"
+#include "builder/window/TextEntry.h"
 #include "builder/window/TfImport.h"
+#include "store/vocabulary/TLiteDB.h"
 #include "builder/window/tests/TForm1Fixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QProgressBar>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -118,14 +123,24 @@ TEST_F(TForm1Test, DeleteRemovesTheSelectedRangeWithoutAQuestion)
     EXPECT_EQ(window->grid().rows().row(2).text, QStringLiteral("word 8"));
     EXPECT_EQ(panel(1), QStringLiteral("Active words:5"));
 
-    // Also while a cell is being edited.
+    // While a cell is being edited, Ctrl+Del and Delete edit its text and the records stay.
     gVoc->selectionModel()->setCurrentIndex(window->grid().index(0, 1), QItemSelectionModel::ClearAndSelect);
-    QTest::keyClick(gVoc, Qt::Key_X);
-    QWidget *editor = QApplication::focusWidget();
-    ASSERT_NE(editor, gVoc);
+    QTest::keyClick(gVoc, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), QString());
+    gVoc->endEditing();
+    EXPECT_EQ(window->grid().wordCount(), 5);
+    EXPECT_EQ(window->grid().rows().text(0), QString());
+
+    // The search field is no text editor of the grid: there Ctrl+Del deletes records.
+    window->findChild<QLineEdit *>(QStringLiteral("strFind"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(window->grid().wordCount(), 4);
-    EXPECT_EQ(window->grid().rows().text(0), QStringLiteral("word 2"));
 }
 
 TEST_F(TForm1Test, FindSelectsTheCellsForwardAndBackWithoutTakingTheFocus)
@@ -316,4 +331,162 @@ TEST_F(TForm1Test, NulCharactersOfAnImportAndOfAnEditAreDroppedSoTheVocabularySa
     EXPECT_EQ(saved->rows.row(1).translation, QStringLiteral("Hund"));
     EXPECT_EQ(saved->rows.row(2).text, QStringLiteral("it's"));
     EXPECT_EQ(saved->rows.row(2).translation, QStringLiteral("es ist"));
+}
+
+namespace {
+
+// The description fields by name, and the grid's cell editor.
+enum class Entry { ShortDescription, Author, EMail, Url, Description, Cell };
+
+} // namespace
+
+TEST_F(TForm1Test, NulCharactersArePastedNowhereAndAFileMadeWithThemSavesEveryRowWithout)
+{
+    const QString withNul = QString::fromUtf8("a\0b", 3);
+    const QString ab = QStringLiteral("ab");
+    const struct
+    {
+        const char *name;   // object name of the field; none for the cell
+        Entry entry;
+    } cases[] = {
+        {"eShortDesc", Entry::ShortDescription}, {"eName", Entry::Author}, {"eEMail", Entry::EMail},
+        {"eURL", Entry::Url}, {"mDesc", Entry::Description}, {nullptr, Entry::Cell},
+    };
+    window->grid().replaceRows({{Mark::Yes, QStringLiteral("w"), QStringLiteral("t")}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "cell");
+        QGuiApplication::clipboard()->setText(withNul);
+        if (c.entry == Entry::Description) {
+            auto *memo = window->findChild<QPlainTextEdit *>(QStringLiteral("mDesc"));
+            memo->clear();
+            memo->paste();
+            EXPECT_EQ(memo->toPlainText(), ab);
+        } else if (c.entry == Entry::Cell) {
+            gVoc->setFocus();
+            gVoc->setCurrentIndex(window->grid().index(0, VocabularyGrid::TranslationColumn));
+            QTest::keyClick(gVoc, Qt::Key_F2);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->clear();
+            editor->paste();
+            EXPECT_EQ(editor->text(), ab);
+            gVoc->endEditing();
+        } else {
+            auto *edit = window->findChild<QLineEdit *>(QLatin1String(c.name));
+            edit->clear();
+            edit->paste();
+            EXPECT_EQ(edit->text(), ab);
+        }
+    }
+    const QString file = dir.filePath(QStringLiteral("pasted.lxdb"));
+    window->editor().askSavePath = [&](const QString &) { return std::optional<QString>(file); };
+    ASSERT_TRUE(window->editor().saveAs());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+    std::optional<LoadedVocabulary> saved = readVocabulary(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->rows.row(0).translation, ab);
+    for (const QString &value : {saved->description.description, saved->description.shortDescription,
+                                 saved->description.author, saved->description.email, saved->description.url})
+        EXPECT_EQ(value, ab);
+
+    // Another tool's file with NULs inside its texts: read whole, saved back without them.
+    const QString made = dir.filePath(QStringLiteral("made.lxdb"));
+    {
+        store::TLiteDB db(made);
+        ASSERT_TRUE(db.RunQuery("CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
+                                "INSERT INTO Data VALUES (CAST(X'61006200' AS TEXT), CAST(X'00630064' AS TEXT), 1),"
+                                " ('plain', 'row', 0), (CAST(X'00' AS TEXT), 'nul alone', 1);"
+                                "CREATE TABLE Desc (Name Text, Value Text);"
+                                "INSERT INTO Desc VALUES ('Desc_1', CAST(X'64006573' AS TEXT)),"
+                                " ('author', CAST(X'41006E6E' AS TEXT)), ('shortdesc', CAST(X'730068' AS TEXT))"));
+    }
+    ASSERT_TRUE(window->editor().openVoc(made));
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("eName"))->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("eShortDesc"))->text(), QStringLiteral("sh"));
+    EXPECT_EQ(window->findChild<QPlainTextEdit *>(QStringLiteral("mDesc"))->toPlainText(), QStringLiteral("des"));
+    ASSERT_TRUE(window->editor().saveVoc());
+    saved = readVocabulary(made);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->rows.size(), 3);
+    EXPECT_EQ(saved->rows.row(0).text, QStringLiteral("plain"));
+    EXPECT_EQ(saved->rows.row(1).text, ab);
+    EXPECT_EQ(saved->rows.row(1).translation, QStringLiteral("cd"));
+    EXPECT_EQ(saved->rows.row(2).text, QString());
+    EXPECT_EQ(saved->description.author, QStringLiteral("Ann"));
+}
+
+TEST_F(TForm1Test, ACellRefusesAPasteLongerThanItEditsInPlaceAndSaysSo)
+{
+    const qsizetype lengths[] = {40000, 10 * 1024 * 1024};
+    window->grid().replaceRows({{Mark::Yes, QStringLiteral("kept"), QStringLiteral("t")}});
+    for (const qsizetype length : lengths) {
+        SCOPED_TRACE(length);
+        shown.clear();
+        QGuiApplication::clipboard()->setText(QString(length, u'x'));
+        gVoc->setFocus();
+        gVoc->setCurrentIndex(window->grid().index(0, VocabularyGrid::TextColumn));
+        QTest::keyClick(gVoc, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->paste();
+        EXPECT_EQ(editor->text(), QStringLiteral("kept"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+        EXPECT_EQ(shown.front(), tooLongForCellText(length));
+        gVoc->endEditing();
+        EXPECT_EQ(window->grid().rows().text(0), QStringLiteral("kept"));
+    }
+    // A description field takes such a paste whole.
+    QGuiApplication::clipboard()->setText(QString(40000, u'y'));
+    auto *shortDescription = window->findChild<QLineEdit *>(QStringLiteral("eShortDesc"));
+    shortDescription->clear();
+    shortDescription->paste();
+    EXPECT_EQ(shortDescription->text().size(), 40000);
+}
+
+TEST_F(TForm1Test, AFailedSaveAsKeepsTheDocumentsNameForTitleStatusBarAndTheNextSave)
+{
+    const QString file = dir.filePath(QStringLiteral("kept.lxdb"));
+    window->grid().replaceRows({{Mark::Yes, QStringLiteral("w"), QStringLiteral("t")}});
+    window->editor().askSavePath = [&](const QString &) { return std::optional<QString>(file); };
+    ASSERT_TRUE(window->editor().saveAs());
+    const QString title = window->windowTitle();
+
+    const QString unwritable = dir.filePath(QStringLiteral("missing/other.lxdb"));
+    window->editor().askSavePath = [&](const QString &) { return std::optional<QString>(unwritable); };
+    shown.clear();
+    EXPECT_FALSE(window->editor().saveAs());
+    EXPECT_FALSE(shown.isEmpty()) << "the failure is said";
+    EXPECT_EQ(window->editor().fileName(), file);
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(panel(2), file);
+    window->grid().setText(0, VocabularyGrid::TextColumn, QStringLiteral("again"));
+    ASSERT_TRUE(window->editor().save());
+    EXPECT_EQ(readVocabulary(file)->rows.row(0).text, QStringLiteral("again"));
+}
+
+TEST_F(TForm1Test, AnImportThatFindsNoPairSaysSo)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        bool separated;
+        bool found;
+    } cases[] = {
+        {"a word without its translation", "one line only", false, false},
+        {"no line with the separator", "a - b", true, false},
+        {"a pair", "a = b", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        TfImport dialog;
+        dialog.setText(QString::fromLatin1(c.text));
+        if (c.separated)
+            dialog.findChild<QRadioButton *>(QStringLiteral("rStringSeparator"))->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("tProc"))->click();
+        EXPECT_EQ(dialog.pairs().empty(), !c.found);
+        EXPECT_EQ(shown, c.found ? QStringList()
+                                 : QStringList{QStringLiteral("No word pairs were found in the text: nothing was imported.")});
+    }
 }

@@ -3,7 +3,13 @@
 #include "builder/window/tests/TForm1Fixture.h"
 #include "tests/x11/X11TestSupport.h"
 
+#include "builder/document/VocabularyReader.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -99,4 +105,74 @@ TEST_F(TForm1UnderXTest, TheWindowManagerIsAskedForAnOuterSizeOfAtLeast760By530)
     EXPECT_EQ(QSize(minimum.captured(1).toInt(), minimum.captured(2).toInt()), QSize(760, 530));
     EXPECT_GE(window->frameGeometry().width(), 760);
     EXPECT_GE(window->frameGeometry().height(), 530);
+}
+
+TEST_F(TForm1UnderXTest, ALongSaveKeepsPaintingShowsItsProgressAndLosesNoKey)
+{
+    constexpr qsizetype Pairs = 1000000;
+    GridRows rows;
+    rows.reserve(Pairs, Pairs * 24);
+    for (qsizetype i = 0; i < Pairs; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        rows.append(Mark::Yes, QByteArrayView("word " + n), QByteArrayView("Wort " + n));
+    }
+    window->grid().replaceRows(std::move(rows));
+    gVoc->setFocus();
+    gVoc->setCurrentIndex(window->grid().index(0, VocabularyGrid::TextColumn));
+
+    // The grid is asked to repaint every 50 ms; each paint it gets is timed.
+    QElapsedTimer clock;
+    std::vector<qint64> paints;
+    bool progressShown = false;
+    struct PaintClock : QObject
+    {
+        std::function<void()> painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted();
+            return false;
+        }
+    } paintClock;
+    paintClock.painted = [&] { paints.push_back(clock.elapsed()); };
+    gVoc->viewport()->installEventFilter(&paintClock);
+    QTimer ticker;
+    ticker.setInterval(50);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        gVoc->viewport()->update();
+        progressShown = progressShown || window->findChild<QProgressBar *>(QStringLiteral("workProgress"))->isVisible();
+    });
+    // A key typed while the save runs reaches the grid after it.
+    QTimer::singleShot(700, [] {
+        QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("q")});
+    });
+
+    const QString file = dir.filePath(QStringLiteral("large.lxdb"));
+    window->editor().askSavePath = [&](const QString &) { return std::optional<QString>(file); };
+    clock.start();
+    ticker.start();
+    ASSERT_TRUE(window->editor().saveAs());
+    const qint64 saveTime = clock.elapsed();
+    ticker.stop();
+    gVoc->viewport()->removeEventFilter(&paintClock);
+
+    qint64 longest = paints.empty() ? saveTime : paints.front();
+    for (size_t i = 1; i < paints.size(); ++i)
+        longest = std::max(longest, paints[i] - paints[i - 1]);
+    if (!paints.empty())
+        longest = std::max(longest, saveTime - paints.back());
+    EXPECT_LT(longest, 1000) << "save took " << saveTime << " ms";
+    EXPECT_TRUE(progressShown || saveTime < 700) << "save took " << saveTime << " ms";
+    EXPECT_FALSE(window->findChild<QProgressBar *>(QStringLiteral("workProgress"))->isVisible());
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return editor && editor->text() == QStringLiteral("q");
+        },
+        10000));
+    const std::optional<LoadedVocabulary> saved = readVocabulary(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->rows.size(), Pairs);
+    EXPECT_EQ(saved->rows.row(0).text, QStringLiteral("word 0")) << "the key came after the save";
 }

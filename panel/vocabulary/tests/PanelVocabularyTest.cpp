@@ -69,6 +69,114 @@ TEST_F(PanelVocabularyTest, TheChoiceReachesEveryRowOfALargeVocabulary)
     }
 }
 
+TEST_F(PanelVocabularyTest, EachRandomValueChoosesAnotherActiveRowAlsoAfterAMark)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<Row> rows;
+        int markedPick;   // the pick whose pair is then marked learned; -1: none
+    } cases[] = {
+        {"one row", {{"a", "A"}}, -1},
+        {"learned rows between", {{"a", "A"}, {"b", "B", 0}, {"c", "C"}, {"d", "D", 0}, {"e", "E"}}, -1},
+        {"a mark in between", {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}}, 1},
+        {"a mark of the last row", {{"a", "A"}, {"b", "B"}, {"c", "C"}}, 2},
+        {"a mark of a pair that stands twice", {{"a", "A"}, {"b", "B"}, {"a", "A"}, {"c", "C", 0}, {"d", "D"}}, 0},
+        {"a mark of the only row", {{"a", "A"}, {"b", "B", 0}}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("uniform.lxdb"));
+        QFile::remove(path);
+        writeVocabulary(path, c.rows);
+        QStringList active;
+        for (const Row &row : c.rows) {
+            if (row.active)
+                active.append(QString::fromUtf8(*row.text1));
+        }
+        ASSERT_TRUE(vocabulary.open(path));
+
+        // One value of the source per tick, every value a row of its own, in
+        // the file's order: each active row has the same chance.
+        for (qsizetype v = 0; v < active.size(); ++v) {
+            random.push(quint32(v));
+            ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+            EXPECT_EQ(random.lastBound, quint32(active.size()));
+            EXPECT_EQ(vocabulary.word(), active.at(v));
+        }
+        if (c.markedPick < 0)
+            continue;
+
+        random.push(quint32(c.markedPick));
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        const QString marked = vocabulary.word();
+        ASSERT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+        active.removeAll(marked);
+        EXPECT_EQ(vocabulary.activeCount(), active.size());
+        EXPECT_EQ(countActive(path), active.size());
+        if (active.isEmpty()) {
+            EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::NoActiveWords);
+            continue;
+        }
+        QStringList shown;
+        for (qsizetype v = 0; v < active.size(); ++v) {
+            random.push(quint32(v));
+            ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+            EXPECT_EQ(random.lastBound, quint32(active.size()));
+            shown.append(vocabulary.word());
+        }
+        shown.sort();
+        active.sort();
+        EXPECT_EQ(shown, active);
+    }
+}
+
+TEST_F(PanelVocabularyTest, ARowAnotherProgramTookAwayIsNeverShownAndTheListIsReadAgain)
+{
+    const struct
+    {
+        const char *name;
+        const char *change;   // by another program, after the panel read its list
+        quint32 firstPick;    // a row the change took away
+        quint32 secondPick;   // in the list read again
+        const char *word;     // empty: no active words are left
+        int activeAfter;
+    } cases[] = {
+        {"rows deleted", "DELETE FROM Data WHERE Text1 IN ('a', 'b')", 0, 1, "d", 2},
+        {"rows marked learned", "UPDATE Data SET Active=0 WHERE Text1 IN ('a', 'b')", 0, 1, "d", 2},
+        {"saved again with fewer rows",
+         "DROP TABLE Data; CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer);"
+         "INSERT INTO Data VALUES ('x', 'X', '1'), ('y', 'Y', '1')",
+         3, 1, "y", 2},
+        {"every row deleted", "DELETE FROM Data", 2, 0, "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("changed.lxdb"));
+        QFile::remove(path);
+        writeVocabulary(path, {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}});
+        ASSERT_TRUE(vocabulary.open(path));
+        ASSERT_EQ(vocabulary.activeCount(), 4);
+        {
+            PanelDatabase other;
+            other.open(path);
+            other.execute(c.change);
+        }
+        random.push(c.firstPick);
+        random.push(c.secondPick);
+        const auto result = vocabulary.showNextWord();
+        EXPECT_EQ(vocabulary.activeCount(), c.activeAfter);
+        if (*c.word == 0) {
+            EXPECT_EQ(result.outcome, PanelVocabulary::NextResult::NoActiveWords);
+            continue;
+        }
+        ASSERT_EQ(result.outcome, PanelVocabulary::NextResult::Shown);
+        EXPECT_EQ(vocabulary.word(), QLatin1String(c.word));
+        EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
+        EXPECT_EQ(countActive(path), c.activeAfter - 1);
+    }
+}
+
 TEST_F(PanelVocabularyTest, EmptyAndNullSidesGoInOneStatementAndTheGoodPairShows)
 {
     std::vector<Row> rows;
@@ -176,11 +284,12 @@ protected:
     {
         path = file(QStringLiteral("locked.lxdb"));
         writeVocabulary(path, {{"one", "eins"}, {"two", "zwei"}});
+        platform::setLockWaitBound(Wait);
     }
 
-    void hold(int milliseconds)
+    void hold(int milliseconds, const char *lock = "exclusive")
     {
-        holder.start(QStringLiteral(LOCK_HOLDER), {path, QStringLiteral("exclusive"), QString::number(milliseconds)});
+        holder.start(QStringLiteral(LOCK_HOLDER), {path, QString::fromLatin1(lock), QString::number(milliseconds)});
         ASSERT_TRUE(holder.waitForReadyRead(10000));
         ASSERT_EQ(holder.readLine().trimmed(), "locked");
     }
@@ -191,7 +300,13 @@ protected:
         holder.waitForFinished(5000);
     }
 
-    void TearDown() override { release(); }
+    void TearDown() override
+    {
+        release();
+        platform::setLockWaitBound(platform::DefaultLockWait);
+    }
+
+    static constexpr std::chrono::milliseconds Wait{400};
 
     QString path;
     QProcess holder;
@@ -217,26 +332,87 @@ TEST_F(PanelLockTest, AStartUnderALockShowsNothingAtOnceAndThePairOnceTheFileIsF
     EXPECT_EQ(vocabulary.word(), QLatin1String("one"));
 }
 
-TEST_F(PanelLockTest, AMarkOrCountTheFileDoesNotTakeWithinTheWaitLeavesEverythingAsItWas)
+// A mark or a count another program's lock keeps out past the wait is kept:
+// its pair is not chosen again, and both land at the next chance once the
+// file is free.
+TEST_F(PanelLockTest, AMarkAndTheCountALockKeepsOutAreKeptUntilTheyLand)
 {
+    struct Case
+    {
+        const char *lock;
+        const char *shownMeanwhile;   // nothing can be read under an exclusive lock
+    };
+    for (const Case &c : {Case{"shared", "two"}, Case{"reserved", "two"}, Case{"exclusive", ""}}) {
+        SCOPED_TRACE(c.lock);
+        QFile::remove(path);
+        writeVocabulary(path, {{"one", "eins"}, {"two", "zwei"}});
+        PanelVocabulary vocabulary(random);
+        ASSERT_TRUE(vocabulary.open(path));
+        random.push(0);
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        ASSERT_EQ(vocabulary.word(), QLatin1String("one"));
+        hold(30000, c.lock);
+
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Kept);
+        EXPECT_GE(timer.elapsed(), Wait.count() - 50);
+        EXPECT_LT(timer.elapsed(), Wait.count() + 2000);
+        EXPECT_FALSE(vocabulary.writeShowCount());   // it follows the mark
+        for (quint32 pick : {0u, 1u}) {
+            random.push(pick);
+            vocabulary.showNextWord();
+            EXPECT_EQ(vocabulary.word(), QLatin1String(c.shownMeanwhile));
+        }
+        EXPECT_TRUE(vocabulary.hasKeptWrites());
+
+        release();
+        EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        EXPECT_EQ(vocabulary.word(), QLatin1String("two"));
+        EXPECT_FALSE(vocabulary.hasKeptWrites());
+        EXPECT_EQ(countActive(path), 1);
+        EXPECT_EQ(showCount(path), "1");
+    }
+}
+
+TEST_F(PanelLockTest, KeptWritesFollowASwitchAndAreSaidWhenTheLockNeverEnds)
+{
+    const QString other = file(QStringLiteral("other.lxdb"));
+    writeVocabulary(other, {{"x", "y"}, {"z", "w"}});
     ASSERT_TRUE(vocabulary.open(path));
+    random.push(0);
     ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
-    hold(30000);
+    hold(30000, "shared");   // a table viewer left open
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Kept);
+    ASSERT_EQ(vocabulary.word(), QLatin1String("one"));
+    vocabulary.showNextWord();
+    ASSERT_EQ(vocabulary.word(), QLatin1String("two"));
+
+    // While a mark is kept, the next one tries only briefly.
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Error);
-    EXPECT_FALSE(vocabulary.writeShowCount());
-    EXPECT_LT(timer.elapsed(), 2 * store::WriteLockWaitMs + 2000);
-    EXPECT_GE(timer.elapsed(), 2 * store::WriteLockWaitMs - 200);
-    EXPECT_EQ(vocabulary.word(), QLatin1String("one"));
-    EXPECT_EQ(vocabulary.activeCount(), 2);
+    EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Kept);
+    EXPECT_LT(timer.elapsed(), Wait.count() - 100);
+    EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::NoActiveWords);
+    EXPECT_FALSE(vocabulary.hasActiveRows());
 
-    release();
-    EXPECT_EQ(countActive(path), 2);
-    EXPECT_EQ(showCount(path), "0");
-    // The same mark lands once the file is free.
+    // The switch leaves them kept; the other file is written as usual.
+    EXPECT_FALSE(vocabulary.writeShowCount());
+    ASSERT_TRUE(vocabulary.open(other));
+    random.push(1);
+    ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
     EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Done);
-    EXPECT_EQ(countActive(path), 1);
+    EXPECT_EQ(countActive(other), 1);
+
+    vocabulary.writeKept(platform::LockWait(Wait));
+    EXPECT_EQ(vocabulary.keptWrites(),
+              QStringList{path + QStringLiteral(": 2 learned marks and the count of active words (another program "
+                                                "holds the file)")});
+    release();
+    vocabulary.showNextWord();
+    EXPECT_FALSE(vocabulary.hasKeptWrites());
+    EXPECT_EQ(countActive(path), 0);
+    EXPECT_EQ(showCount(path), "0");
 }
 
 TEST_F(PanelVocabularyTest, AMarkThatChangesNoRowIsAnError)
@@ -266,7 +442,7 @@ TEST_F(PanelVocabularyTest, PairsOfEveryStorageTypeAreShownAndMarkedLikeText)
     } cases[] = {
         {"12345, 678", "12345", "678"},
         {"x'626c6f62', x'6b6c6563'", "blob", "klec"},
-        {"CAST(x'6e756c00746169' AS TEXT), 'x'", "nul", "x"},
+        {"CAST(x'6e756c00746169' AS TEXT), 'x'", "nultai", "x"},
         {"1.5, 'it''s'", "1.5", "it's"},
     };
     for (const auto &c : cases) {

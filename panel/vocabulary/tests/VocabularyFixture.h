@@ -34,6 +34,7 @@ public:
     quint32 bounded(quint32 n) override
     {
         ++calls;
+        lastBound = n;
         if (n == 0)
             return 0;
         quint32 v = 0;
@@ -44,6 +45,7 @@ public:
         return v % n;
     }
     int calls = 0;
+    quint32 lastBound = 0;   // the n of the last call
 
 private:
     std::deque<quint32> m_values;

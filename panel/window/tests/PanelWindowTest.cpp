@@ -2,16 +2,22 @@
 #include "panel/window/CPanelDlg.h"
 #include "panel/window/PanelSettings.h"
 #include "platform/Launch.h"
+#include "platform/LockWait.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace panel;
 using namespace panel::test;
@@ -278,6 +284,79 @@ TEST_F(PanelWindowTest, WithoutANotificationAreaThePanelStaysAndSaysWhy)
     EXPECT_TRUE(panel->isVisible());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(QLatin1String("no notification area")));
+}
+
+// A learned mark, the count and a colour another program's lock keeps out:
+// the pair leaves and the colour shows at once; they land when the locks end
+// before the Exit, and are said when they never end.
+TEST_F(PanelWindowTest, WritesALockKeepsOutLandLaterOrAreSaidAtTheEnd)
+{
+    using namespace std::chrono_literals;
+    platform::setLockWaitBound(300ms);
+    const QString basic = dataFolder + QStringLiteral("Voc/Basic.lxdb");
+    const QString configIni = dataFolder + QStringLiteral("config.ini");
+    struct Case
+    {
+        const char *name;
+        bool locksEnd;
+        CPanelDlg::ExitBy by;
+    };
+    for (const Case &c : {Case{"locks end", true, CPanelDlg::ExitBy::Menu},
+                          Case{"Exit under the locks", false, CPanelDlg::ExitBy::Menu},
+                          Case{"SIGTERM under the locks", false, CPanelDlg::ExitBy::Signal}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(basic);
+        writeVocabulary(basic, {{"one", "eins"}, {"two", "zwei"}});
+        writeConfig("[main]\nActiveBDList=;\\Basic;\n");
+        messages.clear();
+        random.push(0);
+        auto panel = makePanel();
+        ASSERT_EQ(panel->vocabulary().word(), QLatin1String("one"));
+
+        QProcess viewer;   // a table viewer left open on the vocabulary
+        viewer.start(QStringLiteral(LOCK_HOLDER), {basic, QStringLiteral("shared"), QStringLiteral("30000")});
+        ASSERT_TRUE(viewer.waitForReadyRead(10000));
+        const int settingsWriter = ::open(QFile::encodeName(dataFolder + QStringLiteral(".config.ini.lock")).constData(),
+                                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(::flock(settingsWriter, LOCK_EX), 0);
+
+        panel->OnCommand(command::Learned);
+        EXPECT_EQ(panel->vocabulary().word(), QLatin1String("two"));
+        pickedColor = QColor(0x10, 0x20, 0x30);
+        panel->OnCommand(command::BkColor);
+        EXPECT_EQ(panel->picture().pixel(5, 5), qRgb(0x10, 0x20, 0x30));
+        EXPECT_FALSE(config().contains("bkColor"));
+
+        if (c.locksEnd) {
+            viewer.kill();
+            viewer.waitForFinished(5000);
+            ::close(settingsWriter);
+        }
+        panel->OnAppExit(c.by);
+        if (c.locksEnd) {
+            EXPECT_TRUE(panel->unwrittenAtExit().isEmpty());
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(countActive(basic), 1);
+            EXPECT_EQ(showCount(basic), "1");
+            EXPECT_TRUE(config().contains("bkColor=3153936")) << config().constData();
+            continue;
+        }
+        ASSERT_EQ(panel->unwrittenAtExit().size(), 2);
+        EXPECT_TRUE(panel->unwrittenAtExit()[0].startsWith(basic + QStringLiteral(": 1 learned mark")));
+        EXPECT_TRUE(panel->unwrittenAtExit()[1].startsWith(configIni + QStringLiteral(": bkColor, WaitInterval")));
+        if (c.by == CPanelDlg::ExitBy::Menu) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.contains(panel->unwrittenAtExit()[0]));
+        } else {
+            EXPECT_TRUE(messages.empty());   // one line on standard error instead
+        }
+        viewer.kill();
+        viewer.waitForFinished(5000);
+        ::close(settingsWriter);
+        EXPECT_EQ(countActive(basic), 2);
+        EXPECT_FALSE(config().contains("bkColor"));
+    }
+    platform::setLockWaitBound(platform::DefaultLockWait);
 }
 
 } // namespace

@@ -95,3 +95,22 @@ TEST(BoxLayout, StartPlacesAndTargets)
         EXPECT_EQ(start.masterAlpha, row.alpha);
     }
 }
+
+// A text of 10,000 characters: a box of every kind comes to rest within the
+// screen, whatever the text measures.
+TEST(BoxLayout, ABoxNeverGrowsBeyondTheScreen)
+{
+    const MeasureText longWord = [](int pt) { return QSize(10000 * pt * 2 / 3, 3 * pt / 2); };
+    for (const QSize screen : {Screen1024, QSize(1280, 800), QSize(640, 480)}) {
+        for (const int kind : {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}) {
+            SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height() << " kind " << kind);
+            const BoxLayout layout = layoutBox(screen, kind, 140, longWord);
+            const QRect atRest(boxTarget(boxOfKind(kind), screen, layout.size), layout.size);
+            EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(atRest)) << atRest.top() << " " << atRest.bottom();
+            EXPECT_EQ(layout.size.height(), maxBoxHeight(boxOfKind(kind), screen)) << "the whole height is used";
+            EXPECT_EQ(layout.textRect, boxTextRect(layout.size));
+        }
+    }
+    EXPECT_EQ(maxBoxHeight(Box::Word, Screen1024), 717);          // 768 - 51
+    EXPECT_EQ(maxBoxHeight(Box::Translation, Screen1024), 692);   // 768 - 76
+}

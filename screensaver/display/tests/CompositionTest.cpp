@@ -299,3 +299,60 @@ TEST(RenderLayer, FillsAndFramesInTheSchemeColours)
     EXPECT_EQ(word.masterAlpha(), 0);
     EXPECT_EQ(word.location().top(), 768 - 76 - h);
 }
+
+// A text too long for its rectangle keeps the lines that fit, the last ending
+// in "…"; written again it fits as it is.
+TEST(RenderLayer, TextTooLongForItsBoxIsCutWithAMark)
+{
+    Bitmap32 bitmap;
+    bitmap.setFontName(QStringLiteral("Verdana"));
+    bitmap.setFontBold(true);
+    bitmap.setFontSize(14);
+    const QRect rect(50, 30, 583, 200);
+    const int flags = Bitmap32::Center | Bitmap32::VCenter | Bitmap32::WordBreak;
+    const QString ellipsis(QChar(0x2026));
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool cut;
+    } rows[] = {
+        {"a short word", QStringLiteral("cat"), false},
+        {"a 10,000-character word", QString(10000, u'w'), true},
+        {"many short words", QStringLiteral("word ").repeated(2000), true},
+        {"more lines than fit", QStringLiteral("line\n").repeated(100), true},
+        {"a few lines that fit", QStringLiteral("one\ntwo\nthree"), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bitmap32::FittedText fitted = bitmap.fitText(rect, row.text, flags);
+        EXPECT_EQ(fitted.text.endsWith(ellipsis), row.cut) << fitted.text.right(20).toStdString();
+        if (row.cut) {
+            EXPECT_TRUE(QString(row.text).replace(u'\n', QChar::LineSeparator).startsWith(fitted.text.chopped(1).trimmed()));
+            EXPECT_GT(fitted.lines, 1) << "the lines that fit are used";
+        }
+        const Bitmap32::FittedText again = bitmap.fitText(rect, fitted.text, flags);
+        EXPECT_EQ(again.text, fitted.text) << "what is written fits";
+        EXPECT_EQ(again.lines, fitted.lines);
+    }
+}
+
+TEST(RenderLayer, TheBoxOfAVeryLongWordStaysOnTheScreenAndIsFilledWithItsText)
+{
+    LayeredImage image(QSize(1024, 768));
+    BitmapLayer &word = image.addLayer();
+    const BoxStyle style{QStringLiteral("Verdana"), 16711680, 255};   // blue text on red
+    for (const int kind : {5, 15}) {
+        SCOPED_TRACE(kind);
+        RenderLayer(word, QString(10000, u'w'), style, kind, 255, image.size());
+        const QRectF place = word.location();
+        EXPECT_TRUE(QRectF(0, 0, 1024, 768).contains(place)) << place.top() << " " << place.bottom();
+        // The text reaches the last line of its rectangle (30 above the bottom).
+        const Bitmap32 &bitmap = word.bitmap();
+        int bluish = 0;
+        for (int y = bitmap.height() - 60; y < bitmap.height() - 30; ++y)
+            for (int x = 50; x < bitmap.width() - 50; ++x)
+                bluish += qBlue(bitmap.image().pixel(x, y)) > 200 && qRed(bitmap.image().pixel(x, y)) < 50;
+        EXPECT_GT(bluish, 100);
+    }
+}

@@ -1,8 +1,10 @@
 #include "screensaver/display/JpegPicture.h"
 
 #include "tests/jpeg/TestJpeg.h"
+#include "tests/support/UnusualFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -114,6 +116,20 @@ TEST_F(JpegPictureTest, PicturesThatCannotBeLoadedFailCleanly)
         EXPECT_FALSE(load.error.isEmpty());
     }
     EXPECT_TRUE(loadPictureForScreen(path(QStringLiteral("good.jpg")), {1024, 768}).ok());
+}
+
+TEST_F(JpegPictureTest, APictureThatIsNoRegularFileFailsAtOnce)
+{
+    for (const unusual::Case &row : unusual::Cases) {
+        SCOPED_TRACE(row.name);
+        const QString file = path(QStringLiteral("%1.jpg").arg(int(row.kind)));
+        ASSERT_TRUE(unusual::make(file, row.kind));
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(loadPictureForScreen(file, {1024, 768}).ok());
+        EXPECT_FALSE(checkPictureForScreen(file, {1024, 768}).ok());
+        EXPECT_LT(timer.elapsed(), 2000);
+    }
 }
 
 // The check that lets the decoding run on another thread must fail on exactly

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -105,19 +106,6 @@ TEST_F(CycleFixture, TheSaversWritesWaitForAnotherProgramsLockButNotForever)
     }
     EXPECT_EQ(patient.Rows(), QByteArrayList{"two,zwei"});
 
-    SaverVocabulary impatient(first, std::chrono::milliseconds(200));
-    impatient.open(vocabularyPath());
-    impatient.drawPair();
-    {
-        HelperProcess saving;
-        ASSERT_TRUE(saving.startAndWaitFor(holder, {vocabularyPath(), QStringLiteral("exclusive"), QStringLiteral("3000")},
-                                           "locked"));
-        EXPECT_FALSE(impatient.learnCurrent());
-        EXPECT_EQ(impatient.Rows(), QByteArrayList{"two,zwei"});
-        EXPECT_EQ(impatient.WordText(), QStringLiteral("two"));
-    }
-    impatient.close();
-    EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"one", "eins", "0"}, {"two", "zwei", "1"}}));
     // The count at the close waits as well.
     {
         HelperProcess saving;
@@ -127,6 +115,72 @@ TEST_F(CycleFixture, TheSaversWritesWaitForAnotherProgramsLockButNotForever)
         ASSERT_TRUE(saving.process.waitForFinished(5000));
     }
     EXPECT_EQ(storedShowCount(), QStringLiteral("1"));
+    EXPECT_EQ(patient.unwritten(), QString());
+}
+
+// A mark or a count another program's lock keeps out past the wait is kept:
+// the pair leaves, the next pairs try again briefly, the close once more.
+TEST_F(CycleFixture, WritesALockKeepsOutAreKeptUntilTheyLandOrSaidAtTheClose)
+{
+    const QString holder = QStringLiteral(LOCK_HOLDER);
+    const auto first = [](int) { return 0; };
+    for (const bool lockEnds : {true, false}) {
+        SCOPED_TRACE(lockEnds);
+        writeVocabulary({pair("one", "eins"), pair("two", "zwei"), pair("three", "drei")});
+        SaverVocabulary vocabulary(first, std::chrono::milliseconds(300));
+        vocabulary.open(vocabularyPath());
+        vocabulary.drawPair();
+        HelperProcess reader;   // a table viewer left open
+        ASSERT_TRUE(reader.startAndWaitFor(holder, {vocabularyPath(), QStringLiteral("shared"), QStringLiteral("30000")},
+                                           "locked"));
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(vocabulary.learnCurrent());
+        EXPECT_GE(timer.elapsed(), 250);
+        EXPECT_EQ(vocabulary.Rows(), (QByteArrayList{"two,zwei", "three,drei"}));
+        // While a mark is kept, the next ones try only briefly.
+        timer.restart();
+        vocabulary.drawPair();
+        EXPECT_TRUE(vocabulary.learnCurrent());
+        vocabulary.drawPair();
+        EXPECT_LT(timer.elapsed(), 250);
+        EXPECT_EQ(vocabulary.WordText(), QStringLiteral("three"));
+        EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"one", "eins", "1"}, {"two", "zwei", "1"}, {"three", "drei", "1"}}));
+
+        if (lockEnds) {
+            reader.process.kill();
+            ASSERT_TRUE(reader.process.waitForFinished(5000));
+            vocabulary.drawPair();
+            EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"one", "eins", "0"}, {"two", "zwei", "0"}, {"three", "drei", "1"}}));
+        }
+        vocabulary.close();
+        if (lockEnds) {
+            EXPECT_EQ(storedShowCount(), QStringLiteral("1"));
+            EXPECT_EQ(vocabulary.unwritten(), QString());
+        } else {
+            EXPECT_EQ(storedShowCount(), QStringLiteral("3"));   // as saved
+            EXPECT_EQ(vocabulary.unwritten(), vocabularyPath()
+                      + QStringLiteral(": 2 learned marks and the count of active words (another program holds the file)"));
+        }
+    }
+}
+
+TEST_F(CycleFixture, AFirstReadUnderALockIsTriedAgainUntilTheWordsCome)
+{
+    writeVocabulary({pair("one", "eins")});
+    HelperProcess saving;   // a builder's save
+    ASSERT_TRUE(saving.startAndWaitFor(QStringLiteral(LOCK_HOLDER),
+                                       {vocabularyPath(), QStringLiteral("exclusive"), QStringLiteral("800")}, "locked"));
+    WordCycle &c = start();
+    EXPECT_TRUE(c.vocabulary().waitingForFile());
+    EXPECT_EQ(c.vocabulary().WordText(), NoWords);
+    QElapsedTimer timer;
+    timer.start();
+    while (c.retryRead() && timer.elapsed() < 5000)
+        QThread::msleep(100);
+    EXPECT_FALSE(c.vocabulary().waitingForFile());
+    EXPECT_EQ(c.vocabulary().WordText(), QStringLiteral("one"));
+    EXPECT_EQ(c.animation().animState(), AnimState::WordEntering);
 }
 
 TEST_F(CycleFixture, EmptySidesMetUnderALockAreMarkedLaterOrStillCounted)
@@ -169,8 +223,17 @@ TEST_F(CycleFixture, EmptySidesMetUnderALockAreMarkedLaterOrStillCounted)
 TEST_F(CycleFixture, PairsOfEveryStorageTypeAreMarkedAndAMarkThatChangesNoRowFails)
 {
     const auto first = [](int) { return 0; };
-    const char *values[] = {"12345, 678", "x'626c6f62', x'6b6c6563'", "CAST(x'6e756c00746169' AS TEXT), 'x'", "1.5, 'it''s'"};
-    for (const char *value : values) {
+    const struct
+    {
+        const char *value;
+        const char *word;   // as shown
+    } values[] = {
+        {"12345, 678", "12345"},
+        {"x'626c6f62', x'6b6c6563'", "blob"},
+        {"CAST(x'6e756c00746169' AS TEXT), 'x'", "nultai"},   // whole, the NUL dropped
+        {"1.5, 'it''s'", "1.5"},
+    };
+    for (const auto &[value, word] : values) {
         SCOPED_TRACE(value);
         writeVocabulary({pair("other", "pair")});
         execute("DROP TABLE Data; CREATE TABLE Data (Text1, Text2, Active); INSERT INTO Data VALUES ("
@@ -179,6 +242,7 @@ TEST_F(CycleFixture, PairsOfEveryStorageTypeAreMarkedAndAMarkThatChangesNoRowFai
         vocabulary.open(vocabularyPath());
         vocabulary.drawPair();
         ASSERT_NE(vocabulary.WordText(), QStringLiteral("other"));
+        EXPECT_EQ(vocabulary.WordText(), QLatin1String(word));
         EXPECT_TRUE(vocabulary.learnCurrent());
         EXPECT_EQ(vocabulary.Rows(), QByteArrayList{"other,pair"});
         vocabulary.close();
@@ -425,11 +489,12 @@ TEST_F(CycleFixture, APictureThatCannotBeLoadedIsSkipped)
     env.writeFile(QStringLiteral("pictures/d.jpg"), "not a picture at all");
     writeThemes("[main]\nShowPict=1\nChangePictAfter=1\nPathToPic=" + folder.toUtf8() + "\n");
 
-    // The damaged one, the folder and the text before the picture; then the entry kind.
-    draws = {0, 1, 3, 2, 0};
+    // The folder is no picture and not listed: the damaged one and the text
+    // before the picture; then the entry kind.
+    draws = {0, 2, 1, 0};
     WordCycle &c = start();
     ASSERT_TRUE(c.image().hasPicture());
-    EXPECT_EQ(c.pictures()->CurPicIndex(), 2);
+    EXPECT_EQ(c.pictures()->CurPicIndex(), 1);
     EXPECT_EQ(c.image().picture().size(), Screen);
     const QRgb left = c.image().picture().pixel(10, 384);
     EXPECT_TRUE(qRed(left) > 200 && qBlue(left) < 60) << "the red left half";
@@ -437,7 +502,7 @@ TEST_F(CycleFixture, APictureThatCannotBeLoadedIsSkipped)
     // At every change no other picture loads: the one on show stays.
     tickUntilOnShow();
     c.FormKeyDown(Qt::Key_F8);
-    EXPECT_EQ(c.pictures()->CurPicIndex(), 2);
+    EXPECT_EQ(c.pictures()->CurPicIndex(), 1);
     EXPECT_TRUE(c.image().hasPicture());
 }
 

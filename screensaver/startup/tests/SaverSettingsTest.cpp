@@ -1,8 +1,10 @@
 #include "screensaver/startup/SaverSettings.h"
 
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/UnusualFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,9 @@ TEST_F(SaverSettingsTest, Pictures)
 {
     for (const char *name : {"b.JPG", "a.jpg", "C.Jpg", ".hidden.jpg", "notes.txt", "d.jpeg", "album.jpg/inner.jpg"})
         makeFile(QStringLiteral("pics/") + QLatin1String(name));
+    for (const unusual::Case &odd : unusual::Cases)
+        ASSERT_TRUE(unusual::make(env.root() + QStringLiteral("/pics/odd%1.jpg").arg(int(odd.kind)), odd.kind)) << odd.name;
+    ASSERT_TRUE(QFile::link(env.root() + QStringLiteral("/pics/a.jpg"), env.root() + QStringLiteral("/pics/linked.jpg")));
     makeFile(QStringLiteral("one/only.jpg"));
     makeFile(QStringLiteral("my pics/only.jpg"));
     makeFile(QStringLiteral("one/other.png"));
@@ -114,8 +119,8 @@ TEST_F(SaverSettingsTest, Pictures)
         {"folder missing", "ShowPict=1\nChangePictAfter=5\nPathToPic=$ROOT/nowhere", false, 0, {}, 1},
         {"no jpg", "ChangePictAfter=5\nPathToPic=$ROOT/empty", false, 0, {}, 1},
         {"exactly one never changes", "ChangePictAfter=5\nPathToPic=$ROOT/one", true, 0, {"only.jpg"}, 1},
-        {"many, sorted, any case, matching folders too", "ChangePictAfter=5\nPathToPic=$ROOT/pics", true, 5,
-         {".hidden.jpg", "a.jpg", "album.jpg", "b.JPG", "C.Jpg"}, 1},
+        {"many, sorted, any case, only regular files", "ChangePictAfter=5\nPathToPic=$ROOT/pics", true, 5,
+         {".hidden.jpg", "a.jpg", "b.JPG", "C.Jpg", "linked.jpg"}, 1},
         {"default folder", "ShowPict=1\nChangePictAfter=0x3", true, 3, {"hills.jpg", "sea.jpg"}, 1},
         {"relative folder", "PathToPic=pics", false, 0, {}, 1},
         {"quoted folder with a blank", "ChangePictAfter=5\nPathToPic=\"$ROOT/my pics\"", true, 0, {"only.jpg"}, 1},

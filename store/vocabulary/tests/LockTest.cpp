@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
+#include <vector>
 
 using namespace store;
 
@@ -112,22 +114,28 @@ TEST_F(LockTest, TransactionThatReadsBeforeItWritesStillWaits)
     EXPECT_EQ(raw::query(file, "SELECT count(*) FROM Data"), (raw::Rows{{"2"}}));
 }
 
+struct Writer
+{
+    const char *name;
+    std::function<bool()> write;   // true when it wrote
+};
+
+std::vector<Writer> everyWriter(const QString &file)
+{
+    VocabularyContent fresh;
+    fresh.pairs = {{"new", "neu", true}};
+    return {
+        {"save", [=] { return writeVocabularyFile(file, fresh); }},
+        {"statement of the writer", [=] { return TLiteDB(file).RunQuery("UPDATE Data SET Active=0"); }},
+        {"write of the reader", [=] { return !TSQLite(file).RunWrite(LearnedMarkStatement("old", "alt")); }},
+    };
+}
+
 TEST_F(LockTest, WritesGiveUpAfterTheWriteWaitOnALockThatStays)
 {
     HelperProcess holder;
     ASSERT_TRUE(hold(holder, "exclusive", 30000));
-    VocabularyContent fresh;
-    fresh.pairs = {{"new", "neu", true}};
-    const struct
-    {
-        const char *name;
-        std::function<bool()> write;
-    } writers[] = {
-        {"save", [&] { return writeVocabularyFile(file, fresh); }},
-        {"statement of the writer", [&] { return TLiteDB(file).RunQuery("UPDATE Data SET Active=0"); }},
-        {"write of the reader", [&] { return !TSQLite(file).RunWrite(LearnedMarkStatement("old", "alt")); }},
-    };
-    for (const auto &writer : writers) {
+    for (const Writer &writer : everyWriter(file)) {
         SCOPED_TRACE(writer.name);
         QElapsedTimer timer;
         timer.start();
@@ -138,4 +146,25 @@ TEST_F(LockTest, WritesGiveUpAfterTheWriteWaitOnALockThatStays)
     holder.process.kill();
     ASSERT_TRUE(holder.process.waitForFinished(5000));
     EXPECT_EQ(raw::query(file, "SELECT Text1, Active FROM Data"), (raw::Rows{{"old", "1"}}));
+}
+
+// A quit signal that comes while the main thread waits ends the wait, so
+// that the program can close long before the write wait is over.
+TEST_F(LockTest, AQuitRequestEndsAWriteWaitAtOnce)
+{
+    HelperProcess holder;
+    ASSERT_TRUE(hold(holder, "exclusive", 30000));
+    for (const Writer &writer : everyWriter(file)) {
+        SCOPED_TRACE(writer.name);
+        std::thread signal([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            platform::countQuitRequest();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(writer.write());
+        signal.join();
+        EXPECT_GE(timer.elapsed(), 250);
+        EXPECT_LT(timer.elapsed(), 1500);
+    }
 }

@@ -98,7 +98,7 @@ TEST_P(SqliteBindingMissingName, BindsAsMissingAndEveryQueryReportsIt)
     EXPECT_FALSE(QFile::exists(path("b.lxdb")));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPosition, SqliteBindingMissingName, ::testing::Range(1, 16),
+INSTANTIATE_TEST_SUITE_P(EachPosition, SqliteBindingMissingName, ::testing::Range(1, SqliteEntryPointCount + 1),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return std::string(SqliteEntryPointNames[info.param - 1]);
                          });

@@ -3,6 +3,7 @@
 #include "store/vocabulary/CommaText.h"
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TSQLite.h"
+#include "store/vocabulary/VocabularyFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,26 @@ TEST_F(TSQLiteTest, HandsBackTheRowsAsCommaTextLines)
     // A second query empties the list first.
     EXPECT_FALSE(db.RunQuery("SELECT Text1 FROM Data WHERE Active=0", &lines));
     EXPECT_EQ(lines, (QStringList{"Text1", "\"say \"\"hi\"\"\""}));
+}
+
+TEST_F(TSQLiteTest, AValueHoldingANulIsReadWhole)
+{
+    raw::exec(file, "DELETE FROM Data; INSERT INTO Data VALUES (CAST(x'61006200' AS TEXT), CAST(x'002C63' AS BLOB), 1);"
+                    "CREATE TABLE Desc (Name Text, Value Text);"
+                    "INSERT INTO Desc VALUES ('author', CAST(x'41006E6E' AS TEXT)), ('Desc_1', CAST(x'640065' AS TEXT))");
+    TSQLite db(file, TSQLite::OpenMode::ReadOnly);
+    const QByteArrayList whole = {QByteArray("a\0b\0", 4), QByteArray("\0,c", 3), "1"};
+    QByteArrayList bytes;
+    EXPECT_FALSE(db.RunQueryBytes("SELECT * FROM Data", &bytes));
+    ASSERT_EQ(bytes.size(), 2);
+    EXPECT_EQ(DecodeCommaText(bytes.at(1)), whole);
+    EXPECT_EQ(db.ColumnValues, whole);
+    QStringList lines;
+    EXPECT_FALSE(db.RunQuery("SELECT Text1 FROM Data", &lines));
+    EXPECT_EQ(lines, (QStringList{"Text1", QString::fromUtf8("a\0b\0", 4)}));
+    // The description as the builder and the configurator show it: without the NULs.
+    EXPECT_EQ(readDescriptionValue(db, "author"), QStringLiteral("Ann"));
+    EXPECT_EQ(readVocabularyDescription(db), QStringLiteral("de"));
 }
 
 TEST_F(TSQLiteTest, OneEmptyValueIsTwoDoubleQuotesAndNoRowsIsNoLines)

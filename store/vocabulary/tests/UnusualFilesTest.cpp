@@ -4,6 +4,7 @@
 #include "store/vocabulary/TLiteDB.h"
 #include "store/vocabulary/TSQLite.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,13 +96,13 @@ TEST_F(UnusualFilesTest, OnlyRegularFilesAreOpenedAndNothingElseIsWaitedFor)
     const QString link = path("link.lxdb");
     ASSERT_TRUE(QFile::link(file, link));
 
-    EXPECT_EQ(vocabularyPathKind(link), VocabularyPathKind::RegularFile);
-    EXPECT_EQ(vocabularyPathKind(path("missing.lxdb")), VocabularyPathKind::Missing);
+    EXPECT_EQ(platform::pathKind(link), platform::PathKind::RegularFile);
+    EXPECT_EQ(platform::pathKind(path("missing.lxdb")), platform::PathKind::Missing);
     VocabularyContent content;
     content.pairs = {{"new", "neu", true}};
     for (const QString &name : {fifo, folder, device, socketPath}) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(vocabularyPathKind(name), VocabularyPathKind::Other);
+        EXPECT_EQ(platform::pathKind(name), platform::PathKind::Other);
         QElapsedTimer timer;
         timer.start();
         EXPECT_FALSE(TSQLite(name, TSQLite::OpenMode::ReadOnly).IsOpen);
@@ -145,16 +146,26 @@ TEST_F(UnusualFilesTest, OneEmptySideRuleForNullEmptyTextAndZeroLengthBlob)
     writeOld();
     raw::exec(file, "DROP TABLE Data; CREATE TABLE Data (Text1, Text2, Active);"
                     "INSERT INTO Data VALUES (NULL, 'a', 1), ('', 'a', 1), (x'', 'a', 1), ('a', NULL, 1),"
-                    " ('a', x'', 1), (CAST(x'0062' AS TEXT), 'a', 1), ('a', 'b', 1), (x'61', 0, 1), (NULL, NULL, 0)");
+                    " ('a', x'', 1), (CAST(x'00' AS TEXT), 'a', 1), ('a', 'b', 1), (x'61', 0, 1), (NULL, NULL, 0)");
     TSQLite db(file);
     EXPECT_FALSE(db.RunQuery(EmptySidesLearnedStatement()));
     EXPECT_EQ(db.ChangeCount, 6);
     EXPECT_EQ(raw::query(file, "SELECT Active FROM Data ORDER BY rowid"),
               (raw::Rows{{"0"}, {"0"}, {"0"}, {"0"}, {"0"}, {"0"}, {"1"}, {"1"}, {"0"}}));
-    // Both marks agree: an empty side shown is matched by an empty text.
+    // Both marks agree: an empty side shown is matched by an empty text (a side
+    // of NULs alone shows empty too, but is never shown to be marked by its text).
     raw::exec(file, "UPDATE Data SET Active=1");
     EXPECT_FALSE(db.RunQuery(LearnedMarkStatement("", "a")));
-    EXPECT_EQ(db.ChangeCount, 4);
+    EXPECT_EQ(db.ChangeCount, 3);
+    // A side holding NULs is read whole, and marked as read.
+    raw::exec(file, "INSERT INTO Data VALUES (CAST(x'61006200' AS TEXT), CAST(x'0063' AS BLOB), 1)");
+    QByteArrayList lines;
+    ASSERT_FALSE(db.RunQueryBytes("SELECT Text1, Text2 FROM Data WHERE rowid=(SELECT max(rowid) FROM Data)", &lines));
+    const QByteArrayList read = DecodeCommaText(lines.value(1));
+    EXPECT_EQ(read, (QByteArrayList{QByteArray("a\0b\0", 4), QByteArray("\0c", 2)}));
+    EXPECT_EQ(ShownBytes(read.value(0)), "ab");
+    EXPECT_FALSE(db.RunQuery(LearnedMarkStatement(read.value(0), read.value(1))));
+    EXPECT_EQ(db.ChangeCount, 1);
 }
 
 TEST_F(UnusualFilesTest, ShowCountIsTheFilesOwnCount)

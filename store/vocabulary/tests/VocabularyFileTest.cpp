@@ -354,3 +354,107 @@ TEST_F(VocabularyFileTest, SavesToANameWhoseFileWasDeletedOrReplacedSinceItWasOp
     EXPECT_EQ(raw::query(file, "SELECT Text1, Active FROM Data"), (raw::Rows{{"two", "0"}}));
     EXPECT_EQ(raw::integrityCheck(file), "ok");
 }
+
+namespace {
+
+// Pairs handed over as raw bytes, as the builder's grid hands them.
+class BytePairs : public VocabularyPairSource
+{
+public:
+    struct Pair
+    {
+        QByteArray text1;
+        QByteArray text2;
+        bool active;
+    };
+    explicit BytePairs(QList<Pair> pairs) : m_pairs(std::move(pairs)) {}
+    qsizetype pairCount() const override { return m_pairs.size(); }
+    void pairAt(qsizetype index, QByteArrayView &text1, QByteArrayView &text2, bool &active) const override
+    {
+        text1 = m_pairs.at(index).text1;
+        text2 = m_pairs.at(index).text2;
+        active = m_pairs.at(index).active;
+    }
+
+private:
+    QList<Pair> m_pairs;
+};
+
+// Every stored value as hex with its storage type, row by row.
+QByteArray contentsDump(const QString &file)
+{
+    QByteArray dump;
+    const auto add = [&](const char *table, const raw::Rows &rows) {
+        for (const QByteArrayList &row : rows)
+            dump += table + (' ' + row.join(' ')) + '\n';
+    };
+    add("schema", raw::query(file, "SELECT name, sql FROM sqlite_master ORDER BY rowid"));
+    add("Data", raw::query(file, "SELECT hex(Text1), typeof(Text1), hex(Text2), typeof(Text2), hex(Active), "
+                                 "typeof(Active) FROM Data ORDER BY rowid"));
+    add("Desc", raw::query(file, "SELECT hex(Name), typeof(Name), hex(Value), typeof(Value) FROM Desc ORDER BY rowid"));
+    return dump;
+}
+
+} // namespace
+
+TEST_F(VocabularyFileTest, TrickyTextsAreStoredWithTheSameBytesAndTypesAsEver)
+{
+    const BytePairs pairs({
+        {"it's", "c'est", true},
+        {"'tis", "dogs'", true},
+        {"a''b", "'''", false},
+        {"'", "''", true},
+        {"'quoted'", "\"double\" \"quoted\"", true},
+        {"x' OR '1'='1", "'); DROP TABLE Data; --", true},
+        {"''a''b''", "'a'", true},
+        {"\x01\x02\x1f\x7f", "line\nbreak\r\ntab\t", true},
+        {"\x1b[31mred", " blanks around ", false},
+        {"\xff\xfe", "\xc3", true},
+        {"\xc0\xaf overlong", "\xed\xa0\x80 surrogate", true},
+        {"\xc3'", "'\xa9", true},
+        {"", "only a translation", true},
+        {"only a word", "", false},
+        {"", "", true},
+        {"123", "1.5", true},
+        {"NULL", "x'00'", true},
+    });
+    VocabularyDescription description;
+    description.description = QStringLiteral("'Described' with ''runs'' and\ttabs\n\x01");
+    description.shortDescription = QStringLiteral("'short'");
+    description.author = QStringLiteral("O'Brien");
+    description.url = QStringLiteral("'");
+    const QDateTime saved(QDate(2008, 2, 14), QTime(23, 30), Qt::UTC);
+
+    ASSERT_TRUE(saveVocabularyFile(file, pairs, description, saved).saved());
+    // Written by the writer that built each row as a statement of literals:
+    // files saved before and after read the same in every program.
+    EXPECT_EQ(contentsDump(file), QByteArray(R"(schema Data CREATE TABLE Data (Text1 Text, Text2 Text, Active Integer)
+schema Desc CREATE TABLE Desc (Name Text, Value Text)
+Data 69742773 text 6327657374 text 31 integer
+Data 746973 text 646F6773 text 31 integer
+Data 612762 text 27 text 30 integer
+Data 27 text 27 text 31 integer
+Data 71756F746564 text 22646F75626C6522202271756F74656422 text 31 integer
+Data 7827204F52202731273D2731 text 293B2044524F50205441424C4520446174613B202D2D text 31 integer
+Data 612762 text 61 text 31 integer
+Data 01021F7F text 6C696E650A627265616B0D0A74616209 text 31 integer
+Data 1B5B33316D726564 text 20626C616E6B732061726F756E6420 text 30 integer
+Data FFFE text C3 text 31 integer
+Data C0AF206F7665726C6F6E67 text EDA08020737572726F67617465 text 31 integer
+Data C3 text A9 text 31 integer
+Data  text 6F6E6C792061207472616E736C6174696F6E text 31 integer
+Data 6F6E6C79206120776F7264 text  text 30 integer
+Data  text  text 31 integer
+Data 313233 text 312E35 text 31 integer
+Data 4E554C4C text 78273030 text 31 integer
+Desc 446573635F31 text 2744657363726962656427207769746820272772756E73272720616E6409746162730A01 text
+Desc 73686F727464657363 text 73686F7274 text
+Desc 636F756E74 text 3137 text
+Desc 73686F77636F756E74 text 3134 text
+Desc 617574686F72 text 4F27427269656E text
+Desc 452D6D61696C text  text
+Desc 55726C text 27 text
+Desc 56657273696F6E text 31 text
+Desc 44617465 text 322E31342E32303038 text
+)"));
+}

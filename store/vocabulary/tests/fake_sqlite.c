@@ -1,4 +1,4 @@
-/* A stand-in library that exports the fifteen names the store looks up, as
+/* A stand-in library that exports the names the store looks up, as
  * dummies, except the one at position OMIT (1-based; 0 exports all). */
 #define ENTRY(position, name) \
     int name(void);           \
@@ -48,4 +48,31 @@ ENTRY(14, sqlite3_busy_handler)
 #endif
 #if OMIT != 15
 ENTRY(15, sqlite3_changes)
+#endif
+#if OMIT != 16
+ENTRY(16, sqlite3_prepare_v2)
+#endif
+#if OMIT != 17
+ENTRY(17, sqlite3_bind_text)
+#endif
+#if OMIT != 18
+ENTRY(18, sqlite3_step)
+#endif
+#if OMIT != 19
+ENTRY(19, sqlite3_reset)
+#endif
+#if OMIT != 20
+ENTRY(20, sqlite3_column_count)
+#endif
+#if OMIT != 21
+ENTRY(21, sqlite3_column_name)
+#endif
+#if OMIT != 22
+ENTRY(22, sqlite3_column_text)
+#endif
+#if OMIT != 23
+ENTRY(23, sqlite3_column_bytes)
+#endif
+#if OMIT != 24
+ENTRY(24, sqlite3_finalize)
 #endif

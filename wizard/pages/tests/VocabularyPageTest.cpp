@@ -94,7 +94,7 @@ TEST_F(VocabularyPage, ListsTheFolderTicksTheStoredListAndNextWritesTheTickedOne
     open(list + "\\Basic;\\mixed\\A;\\En.Ru\\Verbs;");
 
     EXPECT_EQ(shape(page->tree()->invisibleRootItem()),
-              QStringLiteral("All Vocabularies:2[.hidden:0[Secret:0] Empty:0 En:1[Verbs:1] English:0[Basic:0] "
+              QStringLiteral("All Vocabularies:2[Empty:0 En:1[Verbs:1] English:0[Basic:0] "
                              "Folder:0[Inner:0] Mixed:0[Sub:0 A:0 B:0] Basic:1]"));
     EXPECT_TRUE(page->tree()->topLevelItem(0)->isExpanded());
     EXPECT_EQ(page->collectedList(), QStringLiteral(";\\En.Ru\\Verbs;\\Basic;"));

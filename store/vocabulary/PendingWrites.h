@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+class LockWait;
+}
+
+// The in-place changes of one vocabulary file (learned marks, showcount) that
+// another program's lock kept out past the write wait: kept until they land,
+// so that a pair learned is not shown again meanwhile, nor lost without a word.
+namespace store {
+
+// Why a write did not land, when another program held the file.
+inline constexpr char HeldByAnotherProgram[] = "another program holds the file";
+
+class PendingWrites
+{
+public:
+    // Runs one statement that writes within the wait: true when it landed;
+    // otherwise why it did not, in words for the user.
+    using Runner = std::function<bool(const QByteArray &sql, const platform::LockWait &wait, QString &why)>;
+
+    void keepMark(const QByteArray &shownText1, const QByteArray &shownText2);
+    // Written after every kept mark: its statement counts the file's rows.
+    void keepShowCount() { m_showCount = true; }
+
+    bool holdsMark(const QByteArray &shownText1, const QByteArray &shownText2) const;
+    bool isEmpty() const { return m_marks.isEmpty() && !m_showCount; }
+    qsizetype markCount() const { return m_marks.size(); }
+    bool showCountKept() const { return m_showCount; }
+
+    // What a choice of active rows appends to its WHERE clause to leave the
+    // kept pairs out: empty while none is kept, else " AND NOT (...)" per pair.
+    QByteArray exclusion() const;
+
+    // Writes what is kept, the marks first, each within the one wait, until a
+    // statement fails: what landed leaves. True when anything landed.
+    bool write(const Runner &run, const platform::LockWait &wait);
+
+    // "1 learned mark and the count of active words (<why>)"; empty when
+    // nothing is kept.
+    QString describe() const;
+
+private:
+    struct Pair
+    {
+        QByteArray text1;
+        QByteArray text2;
+    };
+    QList<Pair> m_marks;
+    bool m_showCount = false;
+    QString m_why;   // of the last write that failed
+};
+
+} // namespace store
