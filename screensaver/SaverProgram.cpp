@@ -25,14 +25,16 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
     if (lock.alreadyRunning())
         return 0;
 
+    const bool speechAsked = store::readSaverConfig(store::configIniPath(context.DataFolder)).sayText != 0;
+    SaverApplication application(argc, argv);
     // The speech engine takes long to set up and the first frame does not need
     // it: when config.ini asks for speech, its set-up runs beside the
-    // window's, and the window's speech set-up, in its place, finds it done.
+    // window's, and the speech set-up after the first paint finds it done.
+    // Started only now, as it would compete with the application's own start.
     std::optional<store::SpeechWarmUp> speechWarmUp;
-    if (store::readSaverConfig(store::configIniPath(context.DataFolder)).sayText != 0)
+    if (speechAsked)
         speechWarmUp.emplace();
 
-    SaverApplication application(argc, argv);
     try {
         return runSaverWindow(context);
     } catch (...) {

@@ -116,6 +116,9 @@ void TForm1::FormCreate()
     // The first picture is decoded while the rest of the set-up runs and the
     // window is shown; the first paint waits for it.
     m_cycle->FormCreate(WordCycle::FirstPicture::Later);
+    // The speech engine may still be loading; the first word is said once
+    // its window shows.
+    widgets::afterFirstPaint(this, [this] { m_cycle->startSpeech(); });
     // Another program held the vocabulary: the message shows meanwhile.
     m_readRetryTimer.setInterval(ReadRetryMs);
     connect(&m_readRetryTimer, &QTimer::timeout, this, [this] {

@@ -45,10 +45,23 @@ void WordCycle::FormCreate(FirstPicture firstPicture)
         m_firstPicture = m_pictures->startFirst();
     }
     m_animation.setWaitInterval(m_settings.WaitInterval);
-    m_speech.InitSpeech();
     m_animation.start();
     if (firstPicture == FirstPicture::Wait)
         awaitPicture();
+}
+
+void WordCycle::startSpeech()
+{
+    if (m_speechStarted || m_closed)
+        return;
+    m_speechStarted = true;
+    // F4 before now has set speech up already, or switched it off.
+    if (m_speech.SpeechState() != SaverSpeech::NotStarted)
+        return;
+    m_speech.InitSpeech();
+    // The word on show was drawn before there was a voice to say it.
+    if (!m_vocabulary.NoWords())
+        m_speech.speakWord(m_vocabulary.WordText());
 }
 
 bool WordCycle::awaitPicture()

@@ -30,7 +30,7 @@ public:
               store::CreateVoiceEnumerator createSpeech);
 
     // The set-up from the vocabulary on: the file and its pairs, the screen
-    // colour and the first picture, speech, and the first pair entering. The
+    // colour and the first picture, and the first pair entering. The
     // first picture is decoded beside the rest; with FirstPicture::Later it
     // may still be on its way when this returns, and awaitPicture() puts it
     // into image(). Before that image() shows the screen colour.
@@ -39,6 +39,9 @@ public:
     // Waits for the first picture, if it is still to come, and puts it into
     // image(); true when it did so now.
     bool awaitPicture();
+    // Sets speech up and says the word on show, when speech is on; until then
+    // no word is spoken. Runs once, and not after the close.
+    void startSpeech();
 
     // One tick of the animation's clock.
     void TimerFirstTTimer() { m_animation.TimerFirstTTimer(); }
@@ -93,6 +96,7 @@ private:
     std::future<QImage> m_firstPicture;
     WordAnimation m_animation;
     bool m_closed = false;
+    bool m_speechStarted = false;
     QStringList m_unwritten;
 };
 

@@ -76,13 +76,15 @@ void CycleFixture::writeThemes(const QByteArray &text)
     env.writeFile(QStringLiteral("data/Lexamore/themes.ini"), text);
 }
 
-WordCycle &CycleFixture::start()
+WordCycle &CycleFixture::start(Speech speechStart)
 {
     settings = std::make_unique<SaverSettings>(context, [this](int count) { return take(settingsDraws, count); });
     settings->ReadSettings();
     cycle = std::make_unique<WordCycle>(*settings, Screen, StartPoint, ticks,
                                         [this](int count) { return take(draws, count); }, speech);
     cycle->FormCreate();
+    if (speechStart == Speech::Now)
+        cycle->startSpeech();
     return *cycle;
 }
 

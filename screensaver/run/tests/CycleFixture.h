@@ -68,8 +68,10 @@ protected:
     void writeConfig(const QByteArray &lines);
     void writeThemes(const QByteArray &text);
 
-    // ReadSettings, then the cycle's set-up.
-    WordCycle &start();
+    // ReadSettings, then the cycle's set-up and, as the window does after its
+    // first paint, the speech set-up unless Later.
+    enum class Speech { Now, Later };
+    WordCycle &start(Speech speechStart = Speech::Now);
     void tick(int count = 1);
     // Ticks until both boxes of the pair are in place.
     void tickUntilOnShow();

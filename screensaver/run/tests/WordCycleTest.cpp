@@ -459,6 +459,52 @@ TEST_F(CycleFixture, TheCloseWritesTheCountLeftAndWhetherSpeechWasOn)
     }
 }
 
+TEST_F(CycleFixture, TheFirstWordIsSpokenOnceSpeechIsSetUpAfterTheWindowShows)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray sayText;
+        bool pressF4;
+        bool closeFirst;
+        int enumerators;
+        bool firstWordSpoken;
+        const char *written;
+    } rows[] = {
+        {"speech on", "1", false, false, 1, true, "SayText=1"},
+        {"speech off", "0", false, false, 0, false, "SayText=0"},
+        {"switched off with F4 before", "1", true, false, 0, false, "SayText=0"},
+        // Switched on, it speaks from the next word, and is set up only once.
+        {"switched on with F4 before", "0", true, false, 1, false, "SayText=1"},
+        {"closed before", "1", false, true, 0, false, "SayText=1"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        speechLog = {};
+        writeVocabulary({pair("one", "eins")});
+        writeConfig("SayText=" + row.sayText + "\nCurVoice=voice\n");
+        WordCycle &c = start(Speech::Later);
+        EXPECT_EQ(c.vocabulary().WordText(), QStringLiteral("one"));
+        if (row.pressF4)
+            c.FormKeyDown(Qt::Key_F4);
+        if (row.closeFirst)
+            c.FormClose();
+        EXPECT_TRUE(speechLog.spoken().empty());
+
+        c.startSpeech();
+        c.startSpeech();
+        EXPECT_EQ(speechLog.enumerators, row.enumerators);
+        if (row.firstWordSpoken) {
+            ASSERT_EQ(speechLog.spoken().size(), 1u);
+            EXPECT_TRUE(speechLog.spoken().front().startsWith(QStringLiteral("one.")));
+        } else {
+            EXPECT_TRUE(speechLog.spoken().empty());
+        }
+        c.FormClose();
+        EXPECT_TRUE(configText().contains(row.written)) << configText().constData();
+    }
+}
+
 TEST_F(CycleFixture, SchemeModeTwoReadsASchemeForEveryWord)
 {
     writeVocabulary({pair("one", "eins"), pair("two", "zwei")});
