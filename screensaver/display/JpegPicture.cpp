@@ -16,7 +16,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -99,6 +99,138 @@ QImage decodeTarget(int width, int height, bool largePages)
                   std::free, pixels);
 }
 
+#if defined(__SSE2__) && defined(__GNUC__)
+// Wider vectors where the processor has them, chosen once at run time: the
+// build itself assumes no more than SSE2. Each gives exactly the pixels of the
+// SSE2 code beside it.
+bool wideVectorsAllowed = true;
+
+// The most source pixels to one target pixel (RowStretch::MaxTaps).
+constexpr int RowTapsMost = 10;
+
+struct WideVectors
+{
+    bool avx2 = false;    // eight pixels a step where rows are mixed
+    bool sse41 = false;   // a byte shuffle and an unsigned pack where columns are
+};
+
+WideVectors wideVectors()
+{
+    static const WideVectors found{__builtin_cpu_supports("avx2") != 0,
+                                   __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1")};
+    return wideVectorsAllowed ? found : WideVectors{};
+}
+
+// Mixes `count` rows weighed in 256ths, eight pixels a step (Count: the
+// number of rows when known when compiled, else 0); gives the number of
+// pixels done, the rest being left to the caller.
+template <int Count>
+__attribute__((target("avx2"))) int mixRowsAvx2(const quint32 *const *rows, const quint16 *weights, int count,
+                                                 quint32 *out, int width)
+{
+    if constexpr (Count > 0)
+        count = Count;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(0x80);
+    __m256i spread[RowTapsMost];
+    for (int k = 0; k < count; ++k)
+        spread[k] = _mm256_set1_epi16(short(weights[k]));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i low = half, high = half;
+        for (int k = 0; k < count; ++k) {
+            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[k] + x));
+            low = _mm256_add_epi16(low, _mm256_mullo_epi16(_mm256_unpacklo_epi8(pixels, zero), spread[k]));
+            high = _mm256_add_epi16(high, _mm256_mullo_epi16(_mm256_unpackhi_epi8(pixels, zero), spread[k]));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x),
+                            _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)));
+    }
+    return x;
+}
+
+// Two and three rows, the usual counts below a halving, with the rows and
+// their weights held in registers.
+__attribute__((target("avx2"))) int mixRowsAvx2(const quint32 *const *rows, const quint16 *weights, int count,
+                                                 quint32 *out, int width)
+{
+    switch (count) {
+    case 2:
+        return mixRowsAvx2<2>(rows, weights, count, out, width);
+    case 3:
+        return mixRowsAvx2<3>(rows, weights, count, out, width);
+    default:
+        return mixRowsAvx2<0>(rows, weights, count, out, width);
+    }
+}
+
+// One target pixel of two source pixels: a single byte shuffle lays the pair
+// out channel by channel in 16-bit lanes for the multiply-add.
+__attribute__((target("ssse3,sse4.1"))) inline __m128i weighedPair(const quint32 *from, const __m128i *weights)
+{
+    const __m128i byChannel = _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from));
+    return _mm_madd_epi16(_mm_shuffle_epi8(pair, byChannel), _mm_load_si128(weights));
+}
+
+// Four sums of 256ths to pixels, rounded; they fit 16 bits unsigned.
+__attribute__((target("ssse3,sse4.1"))) inline __m128i roundedPixels(__m128i first, __m128i second)
+{
+    return _mm_srli_epi16(_mm_adds_epu16(_mm_packus_epi32(first, second), _mm_set1_epi16(0x80)), 8);
+}
+
+// Columns of at most two source pixels, four target pixels a step.
+__attribute__((target("ssse3,sse4.1"))) void stretchTwoTapsSse41(const quint32 *in, quint32 *out, int width,
+                                                                  const int *firsts, const __m128i *weights)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i low = roundedPixels(weighedPair(in + firsts[x], weights + x),
+                                          weighedPair(in + firsts[x + 1], weights + x + 1));
+        const __m128i high = roundedPixels(weighedPair(in + firsts[x + 2], weights + x + 2),
+                                           weighedPair(in + firsts[x + 3], weights + x + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(low, high));
+    }
+    for (; x < width; ++x) {
+        const __m128i one = roundedPixels(weighedPair(in + firsts[x], weights + x), _mm_setzero_si128());
+        out[x] = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(one, one)));
+    }
+}
+
+// Target pixels x and x + 4 of two source pixels each, as weighedPair does
+// for one.
+__attribute__((target("avx2"))) inline __m256i weighedPairsAvx2(const quint32 *in, const int *firsts,
+                                                                 const __m256i *weights)
+{
+    const __m256i byChannel = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,
+                                               0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + firsts[0]));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + firsts[4]));
+    const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    return _mm256_madd_epi16(_mm256_shuffle_epi8(pairs, byChannel), _mm256_loadu_si256(weights));
+}
+
+// Columns of at most two source pixels, eight target pixels a step: pixels
+// x and x + 4 share a register, one in each half, so that the packs that
+// follow give the eight in their order. Gives the number of pixels done.
+__attribute__((target("avx2"))) int stretchTwoTapsAvx2(const quint32 *in, quint32 *out, int width, const int *firsts,
+                                                        const __m256i *weights)
+{
+    const __m256i half = _mm256_set1_epi16(0x80);
+    int x = 0;
+    for (; x + 8 <= width; x += 8, weights += 4) {
+        const __m256i first = _mm256_packus_epi32(weighedPairsAvx2(in, firsts + x, weights),
+                                                  weighedPairsAvx2(in, firsts + x + 1, weights + 1));
+        const __m256i second = _mm256_packus_epi32(weighedPairsAvx2(in, firsts + x + 2, weights + 2),
+                                                   weighedPairsAvx2(in, firsts + x + 3, weights + 3));
+        const __m256i rounded = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_adds_epu16(first, half), 8),
+                                                    _mm256_srli_epi16(_mm256_adds_epu16(second, half), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), rounded);
+    }
+    return x;
+}
+#endif
+
 // A downscale by area averaging (each target pixel the mean of the source
 // area it covers, as Qt's smooth scaling does) done as the rows come out of the
 // decoder: the source rows pass through a few rows of memory that stay in the
@@ -111,6 +243,9 @@ public:
     // Beyond this many source pixels to a target pixel the picture is left to
     // Qt's scaling; the scaled decoding keeps pictures below two.
     static constexpr int MaxTaps = 10;
+#if defined(__SSE2__) && defined(__GNUC__)
+    static_assert(MaxTaps == RowTapsMost);
+#endif
 
     static bool fits(QSize source, QSize target)
     {
@@ -129,6 +264,21 @@ public:
 #ifdef __SSE2__
         m_twoTaps = std::all_of(m_columns.begin(), m_columns.end(), [](const Taps &t) { return t.count <= 2; });
         m_pairWeights = pairWeights(m_columns, m_twoTaps);
+#ifdef __GNUC__
+        m_wide = wideVectors();
+        if (m_twoTaps && m_wide.sse41) {
+            m_firstColumns.reserve(m_columns.size());
+            for (const Taps &taps : m_columns)
+                m_firstColumns.push_back(taps.first);
+        }
+        if (m_twoTaps && m_wide.avx2) {
+            // By eight columns: x and x + 4 side by side, then x + 1 and x + 5 …
+            for (size_t x = 0; x + 8 <= m_pairWeights.size(); x += 8) {
+                for (size_t k = 0; k < 4; ++k)
+                    m_pairWeightsAvx2.push_back({m_pairWeights[x + k], m_pairWeights[x + k + 4]});
+            }
+        }
+#endif
 #endif
         int most = 1;
         for (const Taps &row : m_rows)
@@ -212,6 +362,10 @@ private:
             return;
         }
         int x = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+        if (m_wide.avx2)
+            x = mixRowsAvx2(rows, taps.weights.data(), taps.count, out, m_sourceWidth);
+#endif
 #ifdef __SSE2__
         // Four pixels at a time, each channel in a 16-bit lane.
         const __m128i zero = _mm_setzero_si128();
@@ -242,6 +396,16 @@ private:
         const int width = int(m_columns.size());
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
+#ifdef __GNUC__
+        if (m_twoTaps && m_wide.sse41) {
+            const int done = m_wide.avx2 ? stretchTwoTapsAvx2(in, out, width, m_firstColumns.data(),
+                                                              reinterpret_cast<const __m256i *>(m_pairWeightsAvx2.data()))
+                                         : 0;
+            stretchTwoTapsSse41(in, out + done, width - done, m_firstColumns.data() + done,
+                                reinterpret_cast<const __m128i *>(m_pairWeights.data() + done));
+            return;
+        }
+#endif
         if (m_twoTaps) {
             // Two target pixels at a time. Each one's two source pixels are
             // interleaved by channel, so that one multiply-add of 16-bit lanes
@@ -326,6 +490,15 @@ private:
 #ifdef __SSE2__
     std::vector<PairWeights> m_pairWeights;
     bool m_twoTaps = false;
+#ifdef __GNUC__
+    WideVectors m_wide;
+    std::vector<int> m_firstColumns;   // each column's first source pixel, for the wide code
+    struct PairWeightsAvx2
+    {
+        PairWeights low, high;
+    };
+    std::vector<PairWeightsAvx2> m_pairWeightsAvx2;
+#endif
 #endif
     int m_nextRow = 0;
 };
@@ -501,12 +674,24 @@ PictureLoad decodeFile(const QString &path, QSize minSize, QSize stretchTo)
         ::close(fd);
         return {QImage(), QStringLiteral("%1: %2").arg(path, error)};
     }
+    // libjpeg asks for 4 KiB at a time; a larger buffer reads a photograph in
+    // a few dozen calls instead of a thousand.
+    std::setvbuf(file, nullptr, _IOFBF, size_t(64) << 10);
     PictureLoad load = decodeFrom(Source{nullptr, file}, path, minSize, Pass::Picture, true, stretchTo);
     std::fclose(file);
     return load;
 }
 
 } // namespace
+
+void allowWideVectors(bool allowed)
+{
+#if defined(__SSE2__) && defined(__GNUC__)
+    wideVectorsAllowed = allowed;
+#else
+    Q_UNUSED(allowed);
+#endif
+}
 
 PictureLoad decodeJpeg(const QString &path, QSize minSize)
 {

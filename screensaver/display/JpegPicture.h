@@ -42,4 +42,9 @@ CheckedPicture checkPictureForScreen(const QString &path, QSize screen);
 // What loadPictureForScreen gives for that file; safe on any thread.
 PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize screen);
 
+// The stretch uses the processor's widest vectors it knows (AVX2, SSE4.1)
+// where present; switched off, the SSE2 code gives the same pixels, for a
+// test to compare. Not to be called while pictures load.
+void allowWideVectors(bool allowed);
+
 } // namespace saver
