@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <optional>
 
 namespace saver {
 
@@ -26,21 +27,38 @@ FontFit fitFont(QSize screen, const MeasureText &measure)
     const int wrapWidth = qMax(1, roundHalfEven(2.0 * W / 3.0 - 100));
     const int heightGoal = roundHalfEven(H / 2.0) - 190;
 
-    FontFit fit;
-    fit.pointSize = 12;
-    for (;;) {
-        fit.pointSize += 2;
-        QSize extent = measure(fit.pointSize);
+    // The box's text at a size, wrapped once it is too wide for one line.
+    const auto extentAt = [&](int pointSize) {
+        QSize extent = measure(pointSize);
         if (extent.width() > A - 100) {
             extent.setHeight(extent.height() * (extent.width() / wrapWidth + 1));
             extent.setWidth(A);
         }
-        fit.text = extent;
-        if (fit.pointSize >= 60)
-            break;
-        if (extent.width() >= A - 150 && extent.height() >= heightGoal)
-            break;
+        return extent;
+    };
+    const auto goalsMet = [&](QSize extent) { return extent.width() >= A - 150 && extent.height() >= heightGoal; };
+
+    // The sizes from 14 to 60 points in steps of 2: the first that meets both
+    // goals, or 60. A text grows with its font, so that first size is found
+    // by halving the range, in five or six measurements instead of up to 24:
+    // each new size costs a font look-up, the largest part of the first word's
+    // set-up.
+    constexpr int Smallest = 14, Largest = 60, Step = 2;
+    int low = 0, high = (Largest - Smallest) / Step;   // indices; the last needs no goal met
+    std::optional<QSize> atHigh;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QSize extent = extentAt(Smallest + middle * Step);
+        if (goalsMet(extent)) {
+            high = middle;
+            atHigh = extent;
+        } else {
+            low = middle + 1;
+        }
     }
+    FontFit fit;
+    fit.pointSize = Smallest + high * Step;
+    fit.text = atHigh ? *atHigh : extentAt(fit.pointSize);
     return fit;
 }
 

@@ -83,8 +83,7 @@ constexpr size_t LargePage = size_t(2) << 20;
 // a fault when first written, and on a virtual machine a screen-sized
 // picture's thousands of faults can take longer than decoding it: memory for
 // a large picture is asked for in pieces the kernel may back with 2 MiB pages.
-// The first picture, decoded at the start, keeps ordinary memory: there a
-// large page would only raise the start's peak.
+// Only the small picture of the check keeps ordinary memory.
 QImage decodeTarget(int width, int height, bool largePages)
 {
     const size_t bytes = size_t(width) * size_t(height) * sizeof(quint32);
@@ -722,7 +721,7 @@ PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize
 {
     if (!file.ok())
         return {QImage(), file.error};
-    PictureLoad load = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Picture, false, screen);
+    PictureLoad load = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Picture, true, screen);
     file.bytes = QByteArray();   // not kept through any later stretching, when memory use peaks
     return stretchToScreen(std::move(load), screen);
 }

@@ -67,13 +67,49 @@ TEST(BoxLayout, SizesTriesAndTextRect)
         sizesTried.push_back(pt);
         return QSize(1200 * pt / 14, 3 * pt / 2);
     });
-    EXPECT_EQ(sizesTried, (std::vector<int>{14, 16, 18, 20, 22, 24, 26, 28}));
+    // Halving the sizes from 14 to 60 points: 28 is the first to meet both goals.
+    EXPECT_EQ(sizesTried, (std::vector<int>{36, 24, 30, 28, 26}));
     EXPECT_EQ(layout.size, QSize(863, 270));
     EXPECT_EQ(layout.textRect, QRect(50, 30, 763, 210));
 
-    int measured = 0;
-    fitFont(Screen1024, [&](int) { ++measured; return QSize(10, 10); });
-    EXPECT_EQ(measured, 24);   // 14 to 60 in steps of 2
+    sizesTried.clear();
+    fitFont(Screen1024, [&](int pt) { sizesTried.push_back(pt); return QSize(10, 10); });
+    EXPECT_EQ(sizesTried, (std::vector<int>{36, 48, 54, 58, 60}));
+}
+
+// The fit is the first size from 14 to 60 points, in steps of 2, at which the
+// text meets both goals (else 60), as trying every size in turn finds it.
+TEST(BoxLayout, FontFitFindsTheFirstSizeThatMeetsBothGoals)
+{
+    const auto everySize = [](QSize screen, const MeasureText &measure) {
+        const int A = roundHalfEven(2.0 * screen.width() / 3.0);
+        const int wrapWidth = qMax(1, roundHalfEven(2.0 * screen.width() / 3.0 - 100));
+        const int heightGoal = roundHalfEven(screen.height() / 2.0) - 190;
+        FontFit fit;
+        for (fit.pointSize = 14;; fit.pointSize += 2) {
+            fit.text = measure(fit.pointSize);
+            if (fit.text.width() > A - 100)
+                fit.text = QSize(A, fit.text.height() * (fit.text.width() / wrapWidth + 1));
+            if (fit.pointSize >= 60 || (fit.text.width() >= A - 150 && fit.text.height() >= heightGoal))
+                return fit;
+        }
+    };
+    const QSize screens[] = {{1024, 768}, {1920, 1080}, {800, 600}, {3840, 2160}, {320, 200}};
+    for (const QSize screen : screens) {
+        for (int widthPerPoint = 1; widthPerPoint <= 120; widthPerPoint += 7) {
+            for (const int heightPercent : {100, 150, 190}) {
+                SCOPED_TRACE(testing::Message() << screen.width() << " x " << screen.height() << ", "
+                                                << widthPerPoint << " px a point wide, " << heightPercent << " %");
+                const MeasureText measure = [&](int pt) {
+                    return QSize(widthPerPoint * pt, pt * heightPercent / 100);
+                };
+                const FontFit expected = everySize(screen, measure);
+                const FontFit fit = fitFont(screen, measure);
+                EXPECT_EQ(fit.pointSize, expected.pointSize);
+                EXPECT_EQ(fit.text, expected.text);
+            }
+        }
+    }
 }
 
 TEST(BoxLayout, StartPlacesAndTargets)
