@@ -25,6 +25,9 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
     if (lock.alreadyRunning())
         return 0;
 
+    // The first picture's check needs no window: it runs beside the
+    // application's start, which takes longer.
+    std::future<std::optional<FirstPictureAhead>> firstPicture = checkFirstPictureAhead(context);
     const bool speechAsked = store::readSaverConfig(store::configIniPath(context.DataFolder)).sayText != 0;
     SaverApplication application(argc, argv);
     // The speech engine takes long to set up and the first frame does not need
@@ -36,7 +39,7 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
         speechWarmUp.emplace();
 
     try {
-        return runSaverWindow(context);
+        return runSaverWindow(context, std::move(firstPicture));
     } catch (...) {
         return 1;   // an error no handler of the window took
     }

@@ -708,9 +708,15 @@ CheckedPicture checkPictureForScreen(const QString &path, QSize screen)
 {
     if (screen.isEmpty())
         return {QByteArray(), QStringLiteral("%1: no screen to fit the picture to").arg(path)};
+    return checkPicture(path);
+}
+
+CheckedPicture checkPicture(const QString &path)
+{
     CheckedPicture file = readPictureFile(path);
     if (file.ok()) {
-        const PictureLoad check = decodeFrom(Source{&file.bytes, nullptr}, path, screen, Pass::Check, false);
+        // The check decodes at the smallest scale whatever the screen.
+        const PictureLoad check = decodeFrom(Source{&file.bytes, nullptr}, path, QSize(), Pass::Check, false);
         if (!check.ok())
             file = {QByteArray(), check.error};
     }

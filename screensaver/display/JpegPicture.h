@@ -38,6 +38,9 @@ struct CheckedPicture
 
 // Fails exactly where loadPictureForScreen fails, at a fraction of its cost.
 CheckedPicture checkPictureForScreen(const QString &path, QSize screen);
+// The same check before the screen is known: it fails where
+// loadPictureForScreen fails for any screen.
+CheckedPicture checkPicture(const QString &path);
 
 // What loadPictureForScreen gives for that file; safe on any thread.
 PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize screen);

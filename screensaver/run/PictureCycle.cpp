@@ -1,6 +1,9 @@
 #include "screensaver/run/PictureCycle.h"
 
 #include "screensaver/display/JpegPicture.h"
+#include "screensaver/startup/SaverSettings.h"
+
+#include <algorithm>
 
 namespace saver {
 
@@ -39,19 +42,32 @@ QImage PictureCycle::next()
     return picture;
 }
 
-std::future<QImage> PictureCycle::startFirst()
+std::future<QImage> PictureCycle::startFirst(std::optional<FirstPictureAhead> ahead)
 {
+    const auto decodeBeside = [this](int index, CheckedPicture file, const QString &path) {
+        m_curPicIndex = index;
+        return std::async(std::launch::async, [file = std::move(file), path, screen = m_screen]() mutable {
+            return decodeCheckedPicture(std::move(file), path, screen).image;
+        });
+    };
+    if (ahead) {
+        // The list may have changed since: only a picture still on it counts.
+        const auto listed = std::find_if(m_names.cbegin(), m_names.cend(),
+                                         [&](const QString &name) { return m_folder + u'/' + name == ahead->path; });
+        if (listed != m_names.cend()) {
+            const int index = int(listed - m_names.cbegin());
+            if (ahead->file.ok())
+                return decodeBeside(index, std::move(ahead->file), ahead->path);
+            m_unloadable[size_t(index)] = true;
+        }
+    }
     if (!m_names.isEmpty()) {
         while (anyCandidate(-1)) {
             const int index = drawOtherThan(-1);
             const QString path = m_folder + u'/' + m_names.at(index);
             CheckedPicture file = checkPictureForScreen(path, m_screen);
-            if (file.ok()) {
-                m_curPicIndex = index;
-                return std::async(std::launch::async, [file = std::move(file), path, screen = m_screen]() mutable {
-                    return decodeCheckedPicture(std::move(file), path, screen).image;
-                });
-            }
+            if (file.ok())
+                return decodeBeside(index, std::move(file), path);
             m_unloadable[size_t(index)] = true;
         }
         m_curPicIndex = -1;
@@ -92,6 +108,23 @@ QImage PictureCycle::loadOtherThan(int other)
     }
     m_curPicIndex = -1;
     return QImage();
+}
+
+std::future<std::optional<FirstPictureAhead>> checkFirstPictureAhead(const SaverContext &context, RandomPick random)
+{
+    return std::async(std::launch::async, [context, random = std::move(random)]() -> std::optional<FirstPictureAhead> {
+        try {
+            SaverSettings settings(context, random);
+            settings.ReadPictureSettings();
+            if (!settings.ShowPict || settings.PictureList.isEmpty())
+                return std::nullopt;
+            const QString path =
+                settings.PathToPic + u'/' + settings.PictureList.at(random(int(settings.PictureList.size())));
+            return FirstPictureAhead{path, checkPicture(path)};
+        } catch (...) {
+            return std::nullopt;   // the start then draws and checks the first picture itself
+        }
+    });
 }
 
 } // namespace saver

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "screensaver/display/JpegPicture.h"
 #include "screensaver/startup/RandomPick.h"
+#include "screensaver/startup/SaverContext.h"
 
 #include <QImage>
 #include <QSize>
@@ -8,6 +10,7 @@
 #include <QStringList>
 
 #include <future>
+#include <optional>
 #include <vector>
 
 // The background pictures of a run: one drawn at random at the start, and
@@ -16,6 +19,14 @@
 // skipped for the rest of the run and another one is taken; when none loads,
 // the screen colour shows.
 namespace saver {
+
+// The first picture drawn and checked ahead, while the rest of the start is
+// still to come (see checkFirstPictureAhead).
+struct FirstPictureAhead
+{
+    QString path;          // folder and name
+    CheckedPicture file;
+};
 
 class PictureCycle
 {
@@ -32,7 +43,9 @@ public:
     // first() with the same draws, skips and CurPicIndex, except that the
     // long part of the work, decoding and stretching a picture already read
     // and checked, is left running beside the caller: the future yields it.
-    std::future<QImage> startFirst();
+    // A picture of the list drawn and checked ahead stands for the first
+    // draw: it is taken when it checked well and skipped when not.
+    std::future<QImage> startFirst(std::optional<FirstPictureAhead> ahead = std::nullopt);
 
     // Counts one more word. When the current picture has been shown for its
     // words, the next one: another picture drawn at random, or null when the
@@ -58,5 +71,12 @@ private:
     int m_curPicIndex = -1;
     std::vector<bool> m_unloadable;
 };
+
+// Reads the picture settings, draws the first picture among them as the
+// first draw of startFirst does and checks it, on a thread of its own: the
+// check then runs beside the application's own start. Nothing when the
+// settings show no picture.
+std::future<std::optional<FirstPictureAhead>> checkFirstPictureAhead(const SaverContext &context,
+                                                                     RandomPick random = systemRandomPick);
 
 } // namespace saver

@@ -27,7 +27,8 @@ public:
 
     // The whole set-up of a run: settings, vocabulary, pictures, speech and
     // the first pair. Message boxes it shows take input as usual.
-    void FormCreate();
+    // ahead: the first picture drawn and checked beside the application's start.
+    void FormCreate(std::future<std::optional<FirstPictureAhead>> ahead = {});
     // Shows the window over the primary screen and takes the keyboard and mouse.
     void showSaver();
     // A close was asked for before the set-up had ended.

@@ -33,9 +33,11 @@ public:
     // colour and the first picture, and the first pair entering. The
     // first picture is decoded beside the rest; with FirstPicture::Later it
     // may still be on its way when this returns, and awaitPicture() puts it
-    // into image(). Before that image() shows the screen colour.
+    // into image(). Before that image() shows the screen colour. A first
+    // picture checked ahead goes to PictureCycle::startFirst.
     enum class FirstPicture { Wait, Later };
-    void FormCreate(FirstPicture firstPicture = FirstPicture::Wait);
+    void FormCreate(FirstPicture firstPicture = FirstPicture::Wait,
+                    std::optional<FirstPictureAhead> ahead = std::nullopt);
     // Waits for the first picture, if it is still to come, and puts it into
     // image(); true when it did so now.
     bool awaitPicture();

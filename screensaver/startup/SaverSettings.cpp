@@ -49,22 +49,7 @@ QString SaverSettings::configFile() const
 
 void SaverSettings::ReadSettings()
 {
-    const store::SaverThemes themes = store::readSaverThemes(themesFile(), m_installFolder);
-    ShowPict = themes.showPict;
-    ChangePictAfter = themes.changePictAfter;
-    PathToPic = themes.pathToPic;
-    PictureList.clear();
-    PictCounter = 0;
-    if (ShowPict) {
-        PictCounter = 1;
-        PictureList = pictureNames(PathToPic);
-        if (PictureList.isEmpty())
-            ShowPict = false;
-        else if (PictureList.size() == 1)
-            ChangePictAfter = 0;
-    }
-    if (!ShowPict)
-        ChangePictAfter = 0;
+    const store::SaverThemes themes = readPictureSettings();
     UseSchemeMode = themes.useSchemeMode;
     SchemeList = themes.schemeList;
     CurScheme = themes.curScheme;
@@ -81,6 +66,32 @@ void SaverSettings::ReadSettings()
     CurVoice = config.curVoice;
     Font1 = config.font1;
     Font2 = config.font2;
+}
+
+void SaverSettings::ReadPictureSettings()
+{
+    readPictureSettings();
+}
+
+store::SaverThemes SaverSettings::readPictureSettings()
+{
+    store::SaverThemes themes = store::readSaverThemes(themesFile(), m_installFolder);
+    ShowPict = themes.showPict;
+    ChangePictAfter = themes.changePictAfter;
+    PathToPic = themes.pathToPic;
+    PictureList.clear();
+    PictCounter = 0;
+    if (ShowPict) {
+        PictCounter = 1;
+        PictureList = pictureNames(PathToPic);
+        if (PictureList.isEmpty())
+            ShowPict = false;
+        else if (PictureList.size() == 1)
+            ChangePictAfter = 0;
+    }
+    if (!ShowPict)
+        ChangePictAfter = 0;
+    return themes;
 }
 
 void SaverSettings::ReadScheme(const QString &name)

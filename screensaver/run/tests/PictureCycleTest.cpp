@@ -156,3 +156,30 @@ TEST_F(PictureCycleTest, TheFirstPictureStartedBesideMatchesTheOneLoadedInPlace)
     EXPECT_EQ(none.CurPicIndex(), -1);
     EXPECT_TRUE(draws.empty());
 }
+
+// A picture checked ahead stands for the first draw: taken when it checked
+// well, skipped when not, and of no account once it is off the list.
+TEST_F(PictureCycleTest, AFirstPictureCheckedAheadStandsForTheFirstDraw)
+{
+    picture(QStringLiteral("cut.jpg"), Qt::red);
+    damage(QStringLiteral("cut.jpg"));
+    picture(QStringLiteral("good.jpg"), Qt::blue);
+    picture(QStringLiteral("green.jpg"), Qt::green);
+    picture(QStringLiteral("unlisted.jpg"), Qt::green);
+    const QStringList names = {QStringLiteral("cut.jpg"), QStringLiteral("good.jpg"), QStringLiteral("green.jpg")};
+    const struct { const char *name; QString ahead; std::deque<int> draws; int index; QColor color; } rows[] = {
+        {"checked well: no draw", QStringLiteral("good.jpg"), {}, 1, Qt::blue},
+        {"damaged: skipped, then drawn past", QStringLiteral("cut.jpg"), {0, 2}, 2, Qt::green},
+        {"no longer listed: drawn as without", QStringLiteral("unlisted.jpg"), {1}, 1, Qt::blue},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        draws = row.draws;
+        PictureCycle pictures = cycle(names, 1);
+        const QString ahead = path(row.ahead);
+        std::future<QImage> first = pictures.startFirst(FirstPictureAhead{ahead, checkPicture(ahead)});
+        EXPECT_TRUE(draws.empty());
+        EXPECT_EQ(pictures.CurPicIndex(), row.index);
+        EXPECT_TRUE(isColor(first.get(), row.color));
+    }
+}

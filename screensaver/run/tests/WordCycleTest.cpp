@@ -552,6 +552,35 @@ TEST_F(CycleFixture, APictureThatCannotBeLoadedIsSkipped)
     EXPECT_TRUE(c.image().hasPicture());
 }
 
+// Beside the application's start: the picture settings read, one listed
+// picture drawn and checked.
+TEST_F(CycleFixture, TheFirstPictureIsDrawnAndCheckedAhead)
+{
+    const QString folder = env.root() + QStringLiteral("/pictures");
+    env.writeFile(QStringLiteral("pictures/a.jpg"), QByteArray("\xff\xd8\xff\xe0 damaged", 13));
+    ASSERT_TRUE(writeJpeg(folder + QStringLiteral("/c.jpg"), halvesPicture({320, 240})));
+    const QByteArray themes = "[main]\nShowPict=1\nPathToPic=" + folder.toUtf8() + "\n";
+    const auto aheadFor = [&](int draw) {
+        return checkFirstPictureAhead(context, [draw](int count) {
+                   EXPECT_EQ(count, 2);
+                   return draw;
+               }).get();
+    };
+
+    writeThemes(themes);
+    const std::optional<FirstPictureAhead> damaged = aheadFor(0);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->path, folder + QStringLiteral("/a.jpg"));
+    EXPECT_FALSE(damaged->file.ok());
+    const std::optional<FirstPictureAhead> good = aheadFor(1);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->path, folder + QStringLiteral("/c.jpg"));
+    EXPECT_TRUE(good->file.ok());
+
+    writeThemes("[main]\nShowPict=0\nPathToPic=" + folder.toUtf8() + "\n");
+    EXPECT_FALSE(aheadFor(0));
+}
+
 TEST(DecodeStoredText, OnlyAMalformedSequenceMakesASideUndecodable)
 {
     const struct
