@@ -27,7 +27,7 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
 
     // The first picture's check needs no window: it runs beside the
     // application's start, which takes longer.
-    std::future<std::optional<FirstPictureAhead>> firstPicture = checkFirstPictureAhead(context);
+    const std::unique_ptr<FirstPictureAhead> firstPicture = FirstPictureAhead::fromSettings(context);
     const bool speechAsked = store::readSaverConfig(store::configIniPath(context.DataFolder)).sayText != 0;
     SaverApplication application(argc, argv);
     // The speech engine takes long to set up and the first frame does not need
@@ -39,7 +39,7 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
         speechWarmUp.emplace();
 
     try {
-        return runSaverWindow(context, std::move(firstPicture));
+        return runSaverWindow(context, firstPicture.get());
     } catch (...) {
         return 1;   // an error no handler of the window took
     }

@@ -42,7 +42,7 @@ QImage PictureCycle::next()
     return picture;
 }
 
-std::future<QImage> PictureCycle::startFirst(std::optional<FirstPictureAhead> ahead)
+std::future<QImage> PictureCycle::startFirst(FirstPictureAhead *ahead)
 {
     const auto decodeBeside = [this](int index, CheckedPicture file, const QString &path) {
         m_curPicIndex = index;
@@ -52,12 +52,15 @@ std::future<QImage> PictureCycle::startFirst(std::optional<FirstPictureAhead> ah
     };
     if (ahead) {
         // The list may have changed since: only a picture still on it counts.
+        const FirstPictureAhead::Checked &checked = ahead->checked();
         const auto listed = std::find_if(m_names.cbegin(), m_names.cend(),
-                                         [&](const QString &name) { return m_folder + u'/' + name == ahead->path; });
+                                         [&](const QString &name) { return m_folder + u'/' + name == checked.path; });
         if (listed != m_names.cend()) {
             const int index = int(listed - m_names.cbegin());
-            if (ahead->file.ok())
-                return decodeBeside(index, std::move(ahead->file), ahead->path);
+            if (checked.ok) {
+                m_curPicIndex = index;
+                return ahead->decode(m_screen);
+            }
             m_unloadable[size_t(index)] = true;
         }
     }
@@ -110,21 +113,58 @@ QImage PictureCycle::loadOtherThan(int other)
     return QImage();
 }
 
-std::future<std::optional<FirstPictureAhead>> checkFirstPictureAhead(const SaverContext &context, RandomPick random)
+FirstPictureAhead::FirstPictureAhead(std::function<QString()> choose)
+    : m_checked(m_checkedPromise.get_future().share())
 {
-    return std::async(std::launch::async, [context, random = std::move(random)]() -> std::optional<FirstPictureAhead> {
+    m_picture = std::async(std::launch::async, [this, choose = std::move(choose)]() -> QImage {
+        QString path;
+        CheckedPicture file;
         try {
-            SaverSettings settings(context, random);
-            settings.ReadPictureSettings();
-            if (!settings.ShowPict || settings.PictureList.isEmpty())
-                return std::nullopt;
-            const QString path =
-                settings.PathToPic + u'/' + settings.PictureList.at(random(int(settings.PictureList.size())));
-            return FirstPictureAhead{path, checkPicture(path)};
+            path = choose();
+            if (!path.isEmpty())
+                file = checkPicture(path);
         } catch (...) {
-            return std::nullopt;   // the start then draws and checks the first picture itself
+            path.clear();   // the start then draws and checks the first picture itself
         }
+        const bool ok = !path.isEmpty() && file.ok();
+        m_checkedPromise.set_value({path, ok});
+        if (!ok)
+            return QImage();
+        const QSize screen = m_screen.get_future().get();
+        if (screen.isEmpty())
+            return QImage();   // not wanted after all
+        return decodeCheckedPicture(std::move(file), path, screen).image;
     });
+}
+
+std::unique_ptr<FirstPictureAhead> FirstPictureAhead::fromSettings(const SaverContext &context, RandomPick random)
+{
+    return std::make_unique<FirstPictureAhead>([context, random = std::move(random)] {
+        SaverSettings settings(context, random);
+        settings.ReadPictureSettings();
+        if (!settings.ShowPict || settings.PictureList.isEmpty())
+            return QString();
+        return settings.PathToPic + u'/' + settings.PictureList.at(random(int(settings.PictureList.size())));
+    });
+}
+
+FirstPictureAhead::~FirstPictureAhead()
+{
+    if (!m_screenGiven)
+        m_screen.set_value(QSize());
+    // m_picture's end waits for the thread, which has nothing left to wait for.
+}
+
+const FirstPictureAhead::Checked &FirstPictureAhead::checked()
+{
+    return m_checked.get();
+}
+
+std::future<QImage> FirstPictureAhead::decode(QSize screen)
+{
+    m_screenGiven = true;
+    m_screen.set_value(screen);
+    return std::move(m_picture);
 }
 
 } // namespace saver

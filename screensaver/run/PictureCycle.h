@@ -9,8 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
-#include <optional>
+#include <memory>
 #include <vector>
 
 // The background pictures of a run: one drawn at random at the start, and
@@ -20,12 +21,39 @@
 // the screen colour shows.
 namespace saver {
 
-// The first picture drawn and checked ahead, while the rest of the start is
-// still to come (see checkFirstPictureAhead).
-struct FirstPictureAhead
+// The first picture chosen and checked on a thread of its own while the rest
+// of the start is still to come; the same thread decodes it once it is told
+// the screen's size, so that the window's thread starts no thread for it.
+class FirstPictureAhead
 {
-    QString path;          // folder and name
-    CheckedPicture file;
+public:
+    // choose gives the picture's path (folder and name), or an empty one for
+    // none; it runs on the new thread.
+    explicit FirstPictureAhead(std::function<QString()> choose);
+    // Reads the picture settings and draws one of the listed pictures, as the
+    // first draw of PictureCycle::startFirst does.
+    static std::unique_ptr<FirstPictureAhead> fromSettings(const SaverContext &context,
+                                                           RandomPick random = systemRandomPick);
+    ~FirstPictureAhead();
+    FirstPictureAhead(const FirstPictureAhead &) = delete;
+    FirstPictureAhead &operator=(const FirstPictureAhead &) = delete;
+
+    struct Checked
+    {
+        QString path;      // empty when none was chosen
+        bool ok = false;   // its check found no fault
+    };
+    // Waits for the choice and the check.
+    const Checked &checked();
+    // The picture decoded for the screen, once checked() is ok; taken once.
+    std::future<QImage> decode(QSize screen);
+
+private:
+    std::promise<Checked> m_checkedPromise;
+    std::shared_future<Checked> m_checked;
+    std::promise<QSize> m_screen;
+    bool m_screenGiven = false;
+    std::future<QImage> m_picture;   // last: made when the rest is ready
 };
 
 class PictureCycle
@@ -45,7 +73,7 @@ public:
     // and checked, is left running beside the caller: the future yields it.
     // A picture of the list drawn and checked ahead stands for the first
     // draw: it is taken when it checked well and skipped when not.
-    std::future<QImage> startFirst(std::optional<FirstPictureAhead> ahead = std::nullopt);
+    std::future<QImage> startFirst(FirstPictureAhead *ahead = nullptr);
 
     // Counts one more word. When the current picture has been shown for its
     // words, the next one: another picture drawn at random, or null when the
@@ -71,12 +99,5 @@ private:
     int m_curPicIndex = -1;
     std::vector<bool> m_unloadable;
 };
-
-// Reads the picture settings, draws the first picture among them as the
-// first draw of startFirst does and checks it, on a thread of its own: the
-// check then runs beside the application's own start. Nothing when the
-// settings show no picture.
-std::future<std::optional<FirstPictureAhead>> checkFirstPictureAhead(const SaverContext &context,
-                                                                     RandomPick random = systemRandomPick);
 
 } // namespace saver

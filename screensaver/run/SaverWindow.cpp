@@ -9,7 +9,7 @@
 
 namespace saver {
 
-int runSaverWindow(const SaverContext &context, std::future<std::optional<FirstPictureAhead>> ahead)
+int runSaverWindow(const SaverContext &context, FirstPictureAhead *ahead)
 {
     // The window's close ends the loop itself, after its write-backs; a
     // message box closed during the set-up must not end it.
@@ -19,7 +19,7 @@ int runSaverWindow(const SaverContext &context, std::future<std::optional<FirstP
     // then finds them read. The font database may be used from any thread.
     std::jthread fonts([] { QFontDatabase::families(); });
     TForm1 form(context);
-    form.FormCreate(std::move(ahead));
+    form.FormCreate(ahead);
     fonts.join();
     if (form.closeRequested()) {
         form.FormClose();

@@ -90,7 +90,7 @@ TForm1::~TForm1()
     platform::setMessageBoxHandler(std::move(m_previousMessageBox));
 }
 
-void TForm1::FormCreate(std::future<std::optional<FirstPictureAhead>> ahead)
+void TForm1::FormCreate(FirstPictureAhead *ahead)
 {
     // Errors that escape a handler end the run in SaverApplication.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -115,8 +115,7 @@ void TForm1::FormCreate(std::future<std::optional<FirstPictureAhead>> ahead)
     });
     // The first picture is decoded while the rest of the set-up runs and the
     // window is shown; the first paint waits for it.
-    m_cycle->FormCreate(WordCycle::FirstPicture::Later,
-                        ahead.valid() ? ahead.get() : std::optional<FirstPictureAhead>());
+    m_cycle->FormCreate(WordCycle::FirstPicture::Later, ahead);
     // The speech engine may still be loading; the first word is said once
     // its window shows.
     widgets::afterFirstPaint(this, [this] { m_cycle->startSpeech(); });

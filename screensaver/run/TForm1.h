@@ -28,7 +28,7 @@ public:
     // The whole set-up of a run: settings, vocabulary, pictures, speech and
     // the first pair. Message boxes it shows take input as usual.
     // ahead: the first picture drawn and checked beside the application's start.
-    void FormCreate(std::future<std::optional<FirstPictureAhead>> ahead = {});
+    void FormCreate(FirstPictureAhead *ahead = nullptr);
     // Shows the window over the primary screen and takes the keyboard and mouse.
     void showSaver();
     // A close was asked for before the set-up had ended.

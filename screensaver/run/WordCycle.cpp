@@ -33,7 +33,7 @@ WordCycle::WordCycle(SaverSettings &settings, QSize screen, QPoint startPoint, T
 {
 }
 
-void WordCycle::FormCreate(FirstPicture firstPicture, std::optional<FirstPictureAhead> ahead)
+void WordCycle::FormCreate(FirstPicture firstPicture, FirstPictureAhead *ahead)
 {
     m_vocabulary.open(m_settings.VocabularyPath);
     m_image.setColor(platform::colorFromWin(m_settings.Scheme.ScreenColor));
@@ -42,7 +42,7 @@ void WordCycle::FormCreate(FirstPicture firstPicture, std::optional<FirstPicture
                            m_settings.PictCounter, m_screen, m_random);
         // Which picture shows, and every draw that takes, is settled here;
         // only its decoding runs on.
-        m_firstPicture = m_pictures->startFirst(std::move(ahead));
+        m_firstPicture = m_pictures->startFirst(ahead);
     }
     m_animation.setWaitInterval(m_settings.WaitInterval);
     m_animation.start();

@@ -36,8 +36,7 @@ public:
     // into image(). Before that image() shows the screen colour. A first
     // picture checked ahead goes to PictureCycle::startFirst.
     enum class FirstPicture { Wait, Later };
-    void FormCreate(FirstPicture firstPicture = FirstPicture::Wait,
-                    std::optional<FirstPictureAhead> ahead = std::nullopt);
+    void FormCreate(FirstPicture firstPicture = FirstPicture::Wait, FirstPictureAhead *ahead = nullptr);
     // Waits for the first picture, if it is still to come, and puts it into
     // image(); true when it did so now.
     bool awaitPicture();

@@ -176,8 +176,8 @@ TEST_F(PictureCycleTest, AFirstPictureCheckedAheadStandsForTheFirstDraw)
         SCOPED_TRACE(row.name);
         draws = row.draws;
         PictureCycle pictures = cycle(names, 1);
-        const QString ahead = path(row.ahead);
-        std::future<QImage> first = pictures.startFirst(FirstPictureAhead{ahead, checkPicture(ahead)});
+        FirstPictureAhead ahead([file = path(row.ahead)] { return file; });
+        std::future<QImage> first = pictures.startFirst(&ahead);
         EXPECT_TRUE(draws.empty());
         EXPECT_EQ(pictures.CurPicIndex(), row.index);
         EXPECT_TRUE(isColor(first.get(), row.color));

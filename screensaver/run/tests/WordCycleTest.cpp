@@ -561,24 +561,26 @@ TEST_F(CycleFixture, TheFirstPictureIsDrawnAndCheckedAhead)
     ASSERT_TRUE(writeJpeg(folder + QStringLiteral("/c.jpg"), halvesPicture({320, 240})));
     const QByteArray themes = "[main]\nShowPict=1\nPathToPic=" + folder.toUtf8() + "\n";
     const auto aheadFor = [&](int draw) {
-        return checkFirstPictureAhead(context, [draw](int count) {
-                   EXPECT_EQ(count, 2);
-                   return draw;
-               }).get();
+        return FirstPictureAhead::fromSettings(context, [draw](int count) {
+            EXPECT_EQ(count, 2);
+            return draw;
+        });
     };
 
     writeThemes(themes);
-    const std::optional<FirstPictureAhead> damaged = aheadFor(0);
-    ASSERT_TRUE(damaged);
-    EXPECT_EQ(damaged->path, folder + QStringLiteral("/a.jpg"));
-    EXPECT_FALSE(damaged->file.ok());
-    const std::optional<FirstPictureAhead> good = aheadFor(1);
-    ASSERT_TRUE(good);
-    EXPECT_EQ(good->path, folder + QStringLiteral("/c.jpg"));
-    EXPECT_TRUE(good->file.ok());
+    const auto damaged = aheadFor(0);
+    EXPECT_EQ(damaged->checked().path, folder + QStringLiteral("/a.jpg"));
+    EXPECT_FALSE(damaged->checked().ok);
+    const auto good = aheadFor(1);
+    EXPECT_EQ(good->checked().path, folder + QStringLiteral("/c.jpg"));
+    EXPECT_TRUE(good->checked().ok);
+    EXPECT_EQ(good->decode(Screen).get().size(), Screen);
+    // Left unused, it ends with its owner.
+    const auto unused = aheadFor(1);
+    EXPECT_TRUE(unused->checked().ok);
 
     writeThemes("[main]\nShowPict=0\nPathToPic=" + folder.toUtf8() + "\n");
-    EXPECT_FALSE(aheadFor(0));
+    EXPECT_TRUE(aheadFor(0)->checked().path.isEmpty());
 }
 
 TEST(DecodeStoredText, OnlyAMalformedSequenceMakesASideUndecodable)
