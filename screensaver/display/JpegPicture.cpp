@@ -397,9 +397,8 @@ private:
         const __m128i zero = _mm_setzero_si128();
 #ifdef __GNUC__
         if (m_twoTaps && m_wide.sse41) {
-            const int done = m_wide.avx2 ? stretchTwoTapsAvx2(in, out, width, m_firstColumns.data(),
-                                                              reinterpret_cast<const __m256i *>(m_pairWeightsAvx2.data()))
-                                         : 0;
+            const auto *wideWeights = reinterpret_cast<const __m256i *>(m_pairWeightsAvx2.data());
+            const int done = m_wide.avx2 ? stretchTwoTapsAvx2(in, out, width, m_firstColumns.data(), wideWeights) : 0;
             stretchTwoTapsSse41(in, out + done, width - done, m_firstColumns.data() + done,
                                 reinterpret_cast<const __m128i *>(m_pairWeights.data() + done));
             return;
