@@ -40,12 +40,16 @@ FontFit fitFont(QSize screen, const MeasureText &measure)
 
     // The sizes from 14 to 60 points in steps of 2: the first that meets both
     // goals, or 60. A text grows with its font, so that first size is found
-    // by halving the range, in five or six measurements instead of up to 24:
-    // each new size costs a font look-up, the largest part of the first word's
-    // set-up.
+    // in a few measurements instead of up to 24, each new size costing a font
+    // look-up, the largest part of the first word's set-up: 60 first, as a
+    // text that misses the goals there (most words) misses them at every
+    // size, then halving the range.
     constexpr int Smallest = 14, Largest = 60, Step = 2;
-    int low = 0, high = (Largest - Smallest) / Step;   // indices; the last needs no goal met
-    std::optional<QSize> atHigh;
+    int low = 0, high = (Largest - Smallest) / Step;   // indices
+    const QSize atLargest = extentAt(Largest);
+    if (!goalsMet(atLargest))
+        return {Largest, atLargest};
+    std::optional<QSize> atHigh = atLargest;
     while (low < high) {
         const int middle = (low + high) / 2;
         const QSize extent = extentAt(Smallest + middle * Step);

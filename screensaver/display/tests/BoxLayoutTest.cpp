@@ -67,14 +67,14 @@ TEST(BoxLayout, SizesTriesAndTextRect)
         sizesTried.push_back(pt);
         return QSize(1200 * pt / 14, 3 * pt / 2);
     });
-    // Halving the sizes from 14 to 60 points: 28 is the first to meet both goals.
-    EXPECT_EQ(sizesTried, (std::vector<int>{36, 24, 30, 28, 26}));
+    // 60 meets both goals; halving the sizes from 14 on finds 28 the first.
+    EXPECT_EQ(sizesTried, (std::vector<int>{60, 36, 24, 30, 28, 26}));
     EXPECT_EQ(layout.size, QSize(863, 270));
     EXPECT_EQ(layout.textRect, QRect(50, 30, 763, 210));
 
     sizesTried.clear();
     fitFont(Screen1024, [&](int pt) { sizesTried.push_back(pt); return QSize(10, 10); });
-    EXPECT_EQ(sizesTried, (std::vector<int>{36, 48, 54, 58, 60}));
+    EXPECT_EQ(sizesTried, (std::vector<int>{60}));   // short of the goals at the largest size: at every size
 }
 
 // The fit is the first size from 14 to 60 points, in steps of 2, at which the
