@@ -13,6 +13,9 @@
 #include "store/vocabulary/SqliteStore.h"
 
 #include <optional>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 namespace saver {
 
@@ -25,9 +28,11 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
     if (lock.alreadyRunning())
         return 0;
 
-    // The first picture's check needs no window: it runs beside the
-    // application's start, which takes longer.
+    // Neither the first picture's check nor fontconfig's set-up (reading its
+    // configuration and caches, which the first word box waits for) needs a
+    // window: both run beside the application's start, which takes longer.
     const std::unique_ptr<FirstPictureAhead> firstPicture = FirstPictureAhead::fromSettings(context);
+    const std::jthread fontSetUp([] { FcInit(); });
     const bool speechAsked = store::readSaverConfig(store::configIniPath(context.DataFolder)).sayText != 0;
     SaverApplication application(argc, argv);
     // The speech engine takes long to set up and the first frame does not need

@@ -9,7 +9,7 @@ packages=(
     libsqlite3-0 libsqlite3-dev
     libjpeg62-turbo-dev
     libespeak-ng1 libespeak-ng-dev espeak-ng-data
-    fonts-dejavu-core fonts-liberation2
+    fonts-dejavu-core fonts-liberation2 libfontconfig-dev
     xdg-utils libqt6svg6
     libxcb1-dev libx11-dev libxcb-screensaver0-dev libxcb-damage0-dev
     libsqlitecpp-dev
