@@ -102,7 +102,7 @@ QImage decodeTarget(int width, int height, bool largePages)
 // Wider vectors where the processor has them, chosen once at run time: the
 // build itself assumes no more than SSE2. Each gives exactly the pixels of the
 // SSE2 code beside it.
-bool wideVectorsAllowed = true;
+StretchVectors widestAllowed = StretchVectors::Widest;
 
 // The most source pixels to one target pixel (RowStretch::MaxTaps).
 constexpr int RowTapsMost = 10;
@@ -117,7 +117,15 @@ WideVectors wideVectors()
 {
     static const WideVectors found{__builtin_cpu_supports("avx2") != 0,
                                    __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1")};
-    return wideVectorsAllowed ? found : WideVectors{};
+    switch (widestAllowed) {
+    case StretchVectors::Widest:
+        return found;
+    case StretchVectors::UpToSse41:
+        return {false, found.sse41};
+    case StretchVectors::Sse2:
+        break;
+    }
+    return {};
 }
 
 // Mixes `count` rows weighed in 256ths, eight pixels a step (Count: the
@@ -682,12 +690,12 @@ PictureLoad decodeFile(const QString &path, QSize minSize, QSize stretchTo)
 
 } // namespace
 
-void allowWideVectors(bool allowed)
+void limitStretchVectors(StretchVectors widest)
 {
 #if defined(__SSE2__) && defined(__GNUC__)
-    wideVectorsAllowed = allowed;
+    widestAllowed = widest;
 #else
-    Q_UNUSED(allowed);
+    Q_UNUSED(widest);
 #endif
 }
 

@@ -46,8 +46,9 @@ CheckedPicture checkPicture(const QString &path);
 PictureLoad decodeCheckedPicture(CheckedPicture file, const QString &path, QSize screen);
 
 // The stretch uses the processor's widest vectors it knows (AVX2, SSE4.1)
-// where present; switched off, the SSE2 code gives the same pixels, for a
-// test to compare. Not to be called while pictures load.
-void allowWideVectors(bool allowed);
+// where present. Each narrower limit gives the same pixels, for a test to
+// compare the code for other processors. Not to be called while pictures load.
+enum class StretchVectors { Widest, UpToSse41, Sse2 };
+void limitStretchVectors(StretchVectors widest);
 
 } // namespace saver

@@ -239,10 +239,12 @@ TEST_F(JpegPictureTest, AStretchedPictureIsQtsSmoothScalingWithinRounding)
         // From the file read whole, as the first picture is, the same pixels.
         const CheckedPicture checked = checkPictureForScreen(file, row.screen);
         EXPECT_EQ(decodeCheckedPicture(checked, file, row.screen).image, load.image);
-        // The processor's wider vectors change no pixel.
-        allowWideVectors(false);
-        const PictureLoad plain = loadPictureForScreen(file, row.screen);
-        allowWideVectors(true);
-        EXPECT_EQ(plain.image, load.image);
+        // The code for processors with narrower vectors gives the same pixels.
+        for (const StretchVectors narrower : {StretchVectors::UpToSse41, StretchVectors::Sse2}) {
+            limitStretchVectors(narrower);
+            const PictureLoad narrowerLoad = loadPictureForScreen(file, row.screen);
+            limitStretchVectors(StretchVectors::Widest);
+            EXPECT_EQ(narrowerLoad.image, load.image) << int(narrower);
+        }
     }
 }
