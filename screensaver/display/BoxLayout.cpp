@@ -3,7 +3,6 @@
 #include <QtGlobal>
 
 #include <cmath>
-#include <optional>
 
 namespace saver {
 
@@ -49,7 +48,7 @@ FontFit fitFont(QSize screen, const MeasureText &measure)
     const QSize atLargest = extentAt(Largest);
     if (!goalsMet(atLargest))
         return {Largest, atLargest};
-    std::optional<QSize> atHigh = atLargest;
+    QSize atHigh = atLargest;
     while (low < high) {
         const int middle = (low + high) / 2;
         const QSize extent = extentAt(Smallest + middle * Step);
@@ -60,10 +59,7 @@ FontFit fitFont(QSize screen, const MeasureText &measure)
             low = middle + 1;
         }
     }
-    FontFit fit;
-    fit.pointSize = Smallest + high * Step;
-    fit.text = atHigh ? *atHigh : extentAt(fit.pointSize);
-    return fit;
+    return {Smallest + high * Step, atHigh};
 }
 
 QSize boxSize(const FontFit &fit)

@@ -98,14 +98,15 @@ QImage decodeTarget(int width, int height, bool largePages)
                   std::free, pixels);
 }
 
+// Beyond this many source pixels to a target pixel a picture is left to Qt's
+// scaling; the scaled decoding keeps pictures below two.
+constexpr int StretchTapsMost = 10;
+
 #if defined(__SSE2__) && defined(__GNUC__)
 // Wider vectors where the processor has them, chosen once at run time: the
 // build itself assumes no more than SSE2. Each gives exactly the pixels of the
 // SSE2 code beside it.
 StretchVectors widestAllowed = StretchVectors::Widest;
-
-// The most source pixels to one target pixel (RowStretch::MaxTaps).
-constexpr int RowTapsMost = 10;
 
 struct WideVectors
 {
@@ -139,7 +140,7 @@ __attribute__((target("avx2"))) int mixRowsAvx2(const quint32 *const *rows, cons
         count = Count;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(0x80);
-    __m256i spread[RowTapsMost];
+    __m256i spread[StretchTapsMost];
     for (int k = 0; k < count; ++k)
         spread[k] = _mm256_set1_epi16(short(weights[k]));
     int x = 0;
@@ -247,12 +248,7 @@ __attribute__((target("avx2"))) int stretchTwoTapsAvx2(const quint32 *in, quint3
 class RowStretch
 {
 public:
-    // Beyond this many source pixels to a target pixel the picture is left to
-    // Qt's scaling; the scaled decoding keeps pictures below two.
-    static constexpr int MaxTaps = 10;
-#if defined(__SSE2__) && defined(__GNUC__)
-    static_assert(MaxTaps == RowTapsMost);
-#endif
+    static constexpr int MaxTaps = StretchTapsMost;
 
     static bool fits(QSize source, QSize target)
     {

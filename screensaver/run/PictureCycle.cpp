@@ -150,9 +150,10 @@ std::unique_ptr<FirstPictureAhead> FirstPictureAhead::fromSettings(const SaverCo
 
 FirstPictureAhead::~FirstPictureAhead()
 {
-    if (!m_screenGiven)
+    // Not taken: the thread may wait for a screen; m_picture's end waits for
+    // the thread, which then has nothing left to wait for.
+    if (m_picture.valid())
         m_screen.set_value(QSize());
-    // m_picture's end waits for the thread, which has nothing left to wait for.
 }
 
 const FirstPictureAhead::Checked &FirstPictureAhead::checked()
@@ -162,7 +163,6 @@ const FirstPictureAhead::Checked &FirstPictureAhead::checked()
 
 std::future<QImage> FirstPictureAhead::decode(QSize screen)
 {
-    m_screenGiven = true;
     m_screen.set_value(screen);
     return std::move(m_picture);
 }

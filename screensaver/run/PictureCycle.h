@@ -52,8 +52,7 @@ private:
     std::promise<Checked> m_checkedPromise;
     std::shared_future<Checked> m_checked;
     std::promise<QSize> m_screen;
-    bool m_screenGiven = false;
-    std::future<QImage> m_picture;   // last: made when the rest is ready
+    std::future<QImage> m_picture;   // last: made when the rest is ready; taken by decode
 };
 
 class PictureCycle

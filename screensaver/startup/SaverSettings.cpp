@@ -49,7 +49,7 @@ QString SaverSettings::configFile() const
 
 void SaverSettings::ReadSettings()
 {
-    const store::SaverThemes themes = readPictureSettings();
+    const store::SaverThemes themes = ReadPictureSettings();
     UseSchemeMode = themes.useSchemeMode;
     SchemeList = themes.schemeList;
     CurScheme = themes.curScheme;
@@ -68,12 +68,7 @@ void SaverSettings::ReadSettings()
     Font2 = config.font2;
 }
 
-void SaverSettings::ReadPictureSettings()
-{
-    readPictureSettings();
-}
-
-store::SaverThemes SaverSettings::readPictureSettings()
+store::SaverThemes SaverSettings::ReadPictureSettings()
 {
     store::SaverThemes themes = store::readSaverThemes(themesFile(), m_installFolder);
     ShowPict = themes.showPict;

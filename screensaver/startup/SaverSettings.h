@@ -21,7 +21,8 @@ public:
     // Fills every value below, the scheme and the vocabulary of this run.
     void ReadSettings();
     // Fills the picture values alone (ShowPict to PictCounter); draws nothing.
-    void ReadPictureSettings();
+    // Gives themes.ini's main section, which the rest is read from.
+    store::SaverThemes ReadPictureSettings();
     // Reads Scheme from the named section of themes.ini anew.
     void ReadScheme(const QString &name);
     // Sets VocabularyPath to one entry of the list drawn at random (empty when
@@ -55,9 +56,6 @@ public:
     QString Font2 = QStringLiteral("Verdana");
 
 private:
-    // ReadPictureSettings, giving the rest of themes.ini's main section.
-    store::SaverThemes readPictureSettings();
-
     QString m_installFolder;
     QString m_dataFolder;
     RandomPick m_random;
