@@ -261,22 +261,10 @@ bool VocabularyEditor::closeStep()
         platform::MessageIcon::Question, platform::MessageButtons::YesNoCancel);
     if (answer == platform::MessageAnswer::Cancel)
         return false;
-    if (answer == platform::MessageAnswer::Yes) {
-        if (m_fileName.isEmpty()) {
-            const std::optional<QString> path = chooseSavePath();
-            if (!path)
-                return false;
-            m_fileName = *path;
-            // A failed save keeps the vocabulary, and it stays a new one.
-            if (!saveVoc()) {
-                m_fileName.clear();
-                return false;
-            }
-        } else if (!saveVoc()) {
-            // A failed save keeps the vocabulary: dropping it would lose it.
-            return false;
-        }
-    }
+    // A failed save keeps the vocabulary (a new one stays new): dropping it
+    // would lose it.
+    if (answer == platform::MessageAnswer::Yes && !save())
+        return false;
     newVoc();
     return true;
 }

@@ -23,8 +23,7 @@ DatabaseError databaseError(const std::exception &e)
 
 bool DatabaseError::busy() const
 {
-    const int primary = m_resultCode & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return store::isLockedResult(m_resultCode);
 }
 
 PanelDatabase::PanelDatabase() = default;

@@ -31,8 +31,6 @@ public:
 
     bool holdsMark(const QByteArray &shownText1, const QByteArray &shownText2) const;
     bool isEmpty() const { return m_marks.isEmpty() && !m_showCount; }
-    qsizetype markCount() const { return m_marks.size(); }
-    bool showCountKept() const { return m_showCount; }
 
     // What a choice of active rows appends to its WHERE clause to leave the
     // kept pairs out: empty while none is kept, else " AND NOT (...)" per pair.

@@ -139,7 +139,6 @@ public:
     TLiteStatement(const TLiteStatement &) = delete;
     TLiteStatement &operator=(const TLiteStatement &) = delete;
 
-    bool prepared() const { return m_statement != nullptr; }
     // Binds the bytes as a text to parameter index (from 1); an empty view is
     // an empty text, never NULL. The bytes must stay valid until run().
     bool bindText(int index, QByteArrayView text);

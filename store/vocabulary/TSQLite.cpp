@@ -76,8 +76,7 @@ bool TSQLite::RunWrite(const QByteArray &sql, const platform::LockWait &wait)
 
 bool TSQLite::Busy() const
 {
-    const int primary = LastError & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return isLockedResult(LastError);
 }
 
 bool TSQLite::run(const QByteArray &sql, QStringList *target, QByteArrayList *byteTarget)

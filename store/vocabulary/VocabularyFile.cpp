@@ -8,6 +8,8 @@
 
 #include <QStringEncoder>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -241,6 +243,12 @@ std::optional<QString> readDescriptionValue(TSQLite &db, const QByteArray &name)
     if (!value)
         return std::nullopt;
     return QString::fromUtf8(SqlLiteralToText(ShownBytes(*value)));
+}
+
+bool isLockedResult(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 int lockWaitBusyHandler(void *lockWait, int)

@@ -128,6 +128,9 @@ inline constexpr int WriteLockWaitMs = int(platform::DefaultLockWait.count());
 // The library's busy handler for a write's wait; its argument is the
 // platform::LockWait, which ends it at its deadline or at a quit request.
 int lockWaitBusyHandler(void *lockWait, int tries);
+// Whether an SQLite result code (extended or not) says another connection
+// holds the file: the failures a later try may get past.
+bool isLockedResult(int resultCode);
 
 // A side as every program reads it: the stored bytes of any storage type (an
 // integer or real as its text), whole, NULL as empty. The learned mark compares
