@@ -166,12 +166,12 @@ void ReadThroughGetTable(benchmark::State &state)
 // least disturbed by others.
 void writes(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9)->ComputeStatistics("min", bench::fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(9);
 }
 
 void reads(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15)->ComputeStatistics("min", bench::fastest);
+    b->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(15);
 }
 
 BENCHMARK(WriteThroughStore)->Apply(writes);
@@ -184,22 +184,16 @@ BENCHMARK(ReadThroughGetTable)->Apply(reads);
 
 int main(int argc, char **argv)
 {
-    std::vector<char *> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
-    int count = int(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    // Each benchmark sets its own number of repetitions.
+    bench::initializeWith(argc, argv, {"--benchmark_enable_random_interleaving=true"});
     setup();
-    bench::FastestReporter reporter;
+    bench::RepetitionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     store::ReleaseSqliteStore();
-    const auto ratio = [&](const char *name, const char *ours, const char *theirs) {
-        const auto a = reporter.fastestTimes.find(ours);
-        const auto b = reporter.fastestTimes.find(theirs);
-        if (a != reporter.fastestTimes.end() && b != reporter.fastestTimes.end() && b->second > 0)
-            std::printf("ratio %s %.3f\n", name, a->second / b->second);
-    };
-    ratio("write_100k_pairs", "WriteThroughStore", "WriteThroughBoundInsert");
-    ratio("read_active_rows", "ReadThroughTSQLite", "ReadThroughGetTable");
+    using bench::Statistic;
+    bench::printRatios(reporter, {
+        {"write_100k_pairs", "WriteThroughStore", "WriteThroughBoundInsert", Statistic::Fastest},
+        {"read_active_rows", "ReadThroughTSQLite", "ReadThroughGetTable", Statistic::Fastest},
+    });
     return 0;
 }

@@ -194,15 +194,16 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     folder = &dir;
 
-    bench::initializeForMedians(argc, argv, 7);
+    bench::initializeRepetitions(argc, argv, 7);
 
-    bench::MedianReporter reporter;
+    bench::RepetitionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    if (const double ratio = reporter.ratio("BM_PanelLearnedAndNext", "BM_RawSqliteLearnedAndNext"); ratio >= 0)
-        std::printf("ratio panel_learned_next %.3f\n", ratio);
-    if (const double ratio = reporter.ratio("BM_PanelNextWord", "BM_RawSqliteNextWord"); ratio >= 0)
-        std::printf("ratio panel_next_1m %.3f\n", ratio);
+    using bench::Statistic;
+    bench::printRatios(reporter, {
+        {"panel_learned_next", "BM_PanelLearnedAndNext", "BM_RawSqliteLearnedAndNext", Statistic::Median},
+        {"panel_next_1m", "BM_PanelNextWord", "BM_RawSqliteNextWord", Statistic::Median},
+    });
     return 0;
 }
