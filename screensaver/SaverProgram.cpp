@@ -8,12 +8,10 @@
 #include "screensaver/run/SaverWindow.h"
 
 #include "platform/SingleInstance.h"
-#include "store/settings/ConfigIni.h"
-#include "store/speech/Speech.h"
 #include "store/vocabulary/SqliteStore.h"
 
-#include <optional>
-#include <thread>
+#include <QScopeGuard>
+#include <QThreadPool>
 
 #include <fontconfig/fontconfig.h>
 
@@ -29,22 +27,20 @@ int runSaverMode(const SaverContext &context, int &argc, char **argv)
         return 0;
 
     // Neither the first picture's check nor fontconfig's set-up (reading its
-    // configuration and caches, which the first word box waits for) needs a
-    // window: both run beside the application's start, which takes longer.
+    // configuration and caches) needs a window: both run beside the
+    // application's start, which takes longer. The thread of the fonts then
+    // draws the first word box while the window is shown. Threads are made
+    // now, as a thread made later would wait for the application's own work.
     const std::unique_ptr<FirstPictureAhead> firstPicture = FirstPictureAhead::fromSettings(context);
-    const std::jthread fontSetUp([] { FcInit(); });
-    const bool speechAsked = store::readSaverConfig(store::configIniPath(context.DataFolder)).sayText != 0;
+    QThreadPool fontThread;
+    fontThread.setMaxThreadCount(1);
+    fontThread.start([] { FcInit(); });
     SaverApplication application(argc, argv);
-    // The speech engine takes long to set up and the first frame does not need
-    // it: when config.ini asks for speech, its set-up runs beside the
-    // window's, and the speech set-up after the first paint finds it done.
-    // Started only now, as it would compete with the application's own start.
-    std::optional<store::SpeechWarmUp> speechWarmUp;
-    if (speechAsked)
-        speechWarmUp.emplace();
+    // Its fonts are gone with the application.
+    const auto fontThreadEnd = qScopeGuard([&fontThread] { fontThread.waitForDone(); });
 
     try {
-        return runSaverWindow(context, firstPicture.get());
+        return runSaverWindow(context, firstPicture.get(), &fontThread);
     } catch (...) {
         return 1;   // an error no handler of the window took
     }

@@ -6,10 +6,10 @@
 
 namespace saver {
 
-void RenderLayer(BitmapLayer &layer, const QString &text, const BoxStyle &style, int animKind, int alfa,
-                 QSize screen)
+DrawnBox drawBox(const QString &text, const BoxStyle &style, int animKind, int alfa, QSize screen)
 {
-    Bitmap32 &bitmap = layer.bitmap();
+    DrawnBox box;
+    Bitmap32 &bitmap = box.bitmap;
     bitmap.setFontName(style.fontName);
     bitmap.setFontBold(true);
     bitmap.setFontColor(platform::colorFromWin(style.textColor));
@@ -25,9 +25,23 @@ void RenderLayer(BitmapLayer &layer, const QString &text, const BoxStyle &style,
     bitmap.frameRect(QRect(QPoint(0, 0), layout.size), bitmap.fontColor());
     bitmap.drawText(layout.textRect, text, Bitmap32::Center | Bitmap32::VCenter | Bitmap32::WordBreak);
 
-    layer.setLocation(QRectF(layout.start.topLeft, QSizeF(layout.size)));
-    layer.setMasterAlpha(layout.start.masterAlpha);
+    box.location = QRectF(layout.start.topLeft, QSizeF(layout.size));
+    box.masterAlpha = layout.start.masterAlpha;
+    return box;
+}
+
+void placeBox(BitmapLayer &layer, DrawnBox box)
+{
+    layer.bitmap() = std::move(box.bitmap);
+    layer.setLocation(box.location);
+    layer.setMasterAlpha(box.masterAlpha);
     layer.changed();
+}
+
+void RenderLayer(BitmapLayer &layer, const QString &text, const BoxStyle &style, int animKind, int alfa,
+                 QSize screen)
+{
+    placeBox(layer, drawBox(text, style, animKind, alfa, screen));
 }
 
 } // namespace saver

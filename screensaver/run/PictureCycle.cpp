@@ -153,7 +153,7 @@ FirstPictureAhead::~FirstPictureAhead()
     // Not taken: the thread may wait for a screen; m_picture's end waits for
     // the thread, which then has nothing left to wait for.
     if (m_picture.valid())
-        m_screen.set_value(QSize());
+        startDecode(QSize());
 }
 
 const FirstPictureAhead::Checked &FirstPictureAhead::checked()
@@ -161,9 +161,17 @@ const FirstPictureAhead::Checked &FirstPictureAhead::checked()
     return m_checked.get();
 }
 
+void FirstPictureAhead::startDecode(QSize screen)
+{
+    if (m_decodeStarted)
+        return;
+    m_decodeStarted = true;
+    m_screen.set_value(screen);
+}
+
 std::future<QImage> FirstPictureAhead::decode(QSize screen)
 {
-    m_screen.set_value(screen);
+    startDecode(screen);
     return std::move(m_picture);
 }
 

@@ -45,6 +45,9 @@ public:
     };
     // Waits for the choice and the check.
     const Checked &checked();
+    // Lets the decoding for the screen begin, if checked() turns out ok,
+    // before the decoded picture is asked for; the first screen given counts.
+    void startDecode(QSize screen);
     // The picture decoded for the screen, once checked() is ok; taken once.
     std::future<QImage> decode(QSize screen);
 
@@ -52,6 +55,7 @@ private:
     std::promise<Checked> m_checkedPromise;
     std::shared_future<Checked> m_checked;
     std::promise<QSize> m_screen;
+    bool m_decodeStarted = false;
     std::future<QImage> m_picture;   // last: made when the rest is ready; taken by decode
 };
 

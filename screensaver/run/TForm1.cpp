@@ -20,6 +20,9 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace saver {
@@ -57,6 +60,18 @@ QImage *surfaceImage(const QWidget &window, QSize size)
     return image;
 }
 
+// A new surface is fresh memory, and every first write to one of its pages
+// is a fault; a full-screen one has about a thousand of them, which on a
+// virtual machine take longer than the painting itself. One call maps them
+// all. A kernel without the call leaves the pages to the faults.
+void populateSurface(QImage &surface)
+{
+    const auto pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(surface.bits()) & ~(pageSize - 1);
+    const auto end = reinterpret_cast<uintptr_t>(surface.bits()) + uintptr_t(surface.sizeInBytes());
+    madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+}
+
 } // namespace
 
 TForm1::TForm1(const SaverContext &context)
@@ -90,8 +105,11 @@ TForm1::~TForm1()
     platform::setMessageBoxHandler(std::move(m_previousMessageBox));
 }
 
-void TForm1::FormCreate(FirstPictureAhead *ahead)
+void TForm1::FormCreate(FirstPictureAhead *ahead, QThreadPool *fontThread)
 {
+    // The screen is known now; the picture need not wait for the settings.
+    if (ahead)
+        ahead->startDecode(primaryScreenGeometry().size());
     // Errors that escape a handler end the run in SaverApplication.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
@@ -113,12 +131,22 @@ void TForm1::FormCreate(FirstPictureAhead *ahead)
         if (!m_painting)
             update(rect);
     });
-    // The first picture is decoded while the rest of the set-up runs and the
-    // window is shown; the first paint waits for it.
-    m_cycle->FormCreate(WordCycle::FirstPicture::Later, ahead);
-    // The speech engine may still be loading; the first word is said once
-    // its window shows.
-    widgets::afterFirstPaint(this, [this] { m_cycle->startSpeech(); });
+    // The first picture is decoded, and the first word box drawn, while the
+    // rest of the set-up runs and the window is shown; the first paint waits
+    // for them.
+    m_cycle->FormCreate(WordCycle::FirstFrame::Later, ahead, fontThread);
+    // The speech engine takes long to set up and the first frame does not
+    // need it: it is set up once the window shows, beside the animation, and
+    // says the word on show when ready.
+    widgets::afterFirstPaint(this, [this] {
+        if (!m_settings.SayText) {
+            m_cycle->startSpeech();
+            return;
+        }
+        m_speechSetUp.emplace(store::defaultSpeechSetup(), [this] {
+            QMetaObject::invokeMethod(this, [this] { m_cycle->startSpeech(); }, Qt::QueuedConnection);
+        });
+    });
     // Another program held the vocabulary: the message shows meanwhile.
     m_readRetryTimer.setInterval(ReadRetryMs);
     connect(&m_readRetryTimer, &QTimer::timeout, this, [this] {
@@ -175,15 +203,19 @@ void TForm1::paintEvent(QPaintEvent *event)
         return;
     LayeredImage &image = m_cycle->image();
     m_painting = true;
-    const bool pictureCame = m_cycle->awaitPicture();
+    const bool firstFrameCame = m_cycle->awaitFirstFrame();
     m_painting = false;
     // The first paint covers the whole window; should it not, the rest follows.
-    if (pictureCame && !event->region().contains(rect()))
+    if (firstFrameCame && !event->region().contains(rect()))
         update();
     // Straight into the window's surface where possible: no screen-sized frame
     // is made, filled and copied before the first picture can be shown. Every
     // change asked for the repaint of its area, so the event's region holds them.
     if (QImage *surface = surfaceImage(*this, image.size())) {
+        if (surface->constBits() != m_populatedSurface) {
+            populateSurface(*surface);
+            m_populatedSurface = surface->constBits();
+        }
         image.takeChanges();
         for (const QRect &rect : event->region())
             image.paint(*surface, rect);

@@ -8,11 +8,13 @@
 #include "platform/TerminationSignals.h"
 
 #include "platform/MessageBox.h"
+#include "store/speech/Speech.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 // The saver window: borderless, on top, over the whole primary screen, the
 // cursor hidden, the keyboard and the mouse held once the set-up is done. It
@@ -27,8 +29,10 @@ public:
 
     // The whole set-up of a run: settings, vocabulary, pictures, speech and
     // the first pair. Message boxes it shows take input as usual.
-    // ahead: the first picture drawn and checked beside the application's start.
-    void FormCreate(FirstPictureAhead *ahead = nullptr);
+    // ahead: the first picture drawn and checked beside the application's
+    // start; fontThread: where the first word box is drawn while the window
+    // is shown.
+    void FormCreate(FirstPictureAhead *ahead = nullptr, QThreadPool *fontThread = nullptr);
     // Shows the window over the primary screen and takes the keyboard and mouse.
     void showSaver();
     // A close was asked for before the set-up had ended.
@@ -68,6 +72,9 @@ private:
     bool m_closing = false;
     bool m_inDialog = false;
     bool m_painting = false;
+    const uchar *m_populatedSurface = nullptr;
+    // Last: its thread, which may still call back, ends before the rest.
+    std::optional<store::SpeechWarmUp> m_speechSetUp;
 };
 
 } // namespace saver

@@ -9,6 +9,7 @@
 #include "store/settings/WriteFailure.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace saver {
 
@@ -33,7 +34,7 @@ WordCycle::WordCycle(SaverSettings &settings, QSize screen, QPoint startPoint, T
 {
 }
 
-void WordCycle::FormCreate(FirstPicture firstPicture, FirstPictureAhead *ahead)
+void WordCycle::FormCreate(FirstFrame firstFrame, FirstPictureAhead *ahead, QThreadPool *fontThread)
 {
     m_vocabulary.open(m_settings.VocabularyPath);
     m_image.setColor(platform::colorFromWin(m_settings.Scheme.ScreenColor));
@@ -45,9 +46,34 @@ void WordCycle::FormCreate(FirstPicture firstPicture, FirstPictureAhead *ahead)
         m_firstPicture = m_pictures->startFirst(ahead);
     }
     m_animation.setWaitInterval(m_settings.WaitInterval);
+    // The first word box's font look-up and drawing may run beside the
+    // window's show, which takes longer.
+    m_wordBoxThread = fontThread;
     m_animation.start();
-    if (firstPicture == FirstPicture::Wait)
-        awaitPicture();
+    m_wordBoxThread = nullptr;
+    if (firstFrame == FirstFrame::Wait)
+        awaitFirstFrame();
+}
+
+bool WordCycle::awaitFirstFrame()
+{
+    const bool box = awaitWordBox();
+    const bool picture = awaitPicture();
+    return box || picture;
+}
+
+bool WordCycle::awaitWordBox()
+{
+    if (!m_firstWordBox.valid())
+        return false;
+    placeBox(m_wordLayer, m_firstWordBox.get());
+    return true;
+}
+
+void WordCycle::TimerFirstTTimer()
+{
+    awaitWordBox();
+    m_animation.TimerFirstTTimer();
 }
 
 void WordCycle::startSpeech()
@@ -95,8 +121,17 @@ void WordCycle::renderBox(Box box, int animKind)
 {
     const store::TColorScheme &scheme = m_settings.Scheme;
     if (box == Box::Word) {
-        RenderLayer(m_wordLayer, m_vocabulary.WordText(), {m_settings.Font1, scheme.TextColor1, scheme.BgColor1},
-                    animKind, scheme.Alfa, m_screen);
+        const BoxStyle style{m_settings.Font1, scheme.TextColor1, scheme.BgColor1};
+        if (m_wordBoxThread) {
+            auto draw = std::make_shared<std::packaged_task<DrawnBox()>>(
+                [text = m_vocabulary.WordText(), style, animKind, alfa = scheme.Alfa, screen = m_screen] {
+                    return drawBox(text, style, animKind, alfa, screen);
+                });
+            m_firstWordBox = draw->get_future();
+            m_wordBoxThread->start([draw] { (*draw)(); });
+            return;
+        }
+        RenderLayer(m_wordLayer, m_vocabulary.WordText(), style, animKind, scheme.Alfa, m_screen);
     } else {
         RenderLayer(m_transLayer, m_vocabulary.TransText(), {m_settings.Font2, scheme.TextColor2, scheme.BgColor2},
                     animKind, scheme.Alfa, m_screen);
@@ -110,6 +145,7 @@ int WordCycle::alfa() const
 
 WordCycle::KeyAnswer WordCycle::FormKeyDown(int key)
 {
+    awaitWordBox();
     switch (key) {
     case Qt::Key_Pause:
         m_animation.togglePause();
@@ -148,6 +184,7 @@ void WordCycle::FormClose()
     m_closed = true;
     m_animation.stop();
     m_firstPicture = {};
+    m_firstWordBox = {};
     const platform::LockWait wait;
     m_vocabulary.close(wait);
     if (const QString vocabulary = m_vocabulary.unwritten(); !vocabulary.isEmpty())
@@ -163,6 +200,7 @@ bool WordCycle::retryRead()
 {
     if (!m_vocabulary.waitingForFile())
         return false;
+    awaitWordBox();
     if (m_vocabulary.retryRead() && !m_closed)
         m_animation.restartWithNextPair();
     return m_vocabulary.waitingForFile();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screensaver/display/LayeredImage.h"
+#include "screensaver/display/RenderLayer.h"
 #include "screensaver/run/PictureCycle.h"
 #include "screensaver/startup/RandomPick.h"
 #include "screensaver/run/SaverSpeech.h"
@@ -10,6 +11,8 @@
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
+
+#include <QThreadPool>
 
 #include <future>
 #include <optional>
@@ -30,22 +33,25 @@ public:
               store::CreateVoiceEnumerator createSpeech);
 
     // The set-up from the vocabulary on: the file and its pairs, the screen
-    // colour and the first picture, and the first pair entering. The
-    // first picture is decoded beside the rest; with FirstPicture::Later it
-    // may still be on its way when this returns, and awaitPicture() puts it
-    // into image(). Before that image() shows the screen colour. A first
-    // picture checked ahead goes to PictureCycle::startFirst.
-    enum class FirstPicture { Wait, Later };
-    void FormCreate(FirstPicture firstPicture = FirstPicture::Wait, FirstPictureAhead *ahead = nullptr);
-    // Waits for the first picture, if it is still to come, and puts it into
-    // image(); true when it did so now.
-    bool awaitPicture();
+    // colour and the first picture, and the first pair entering. The first
+    // picture is decoded beside the rest, and the first word box is drawn on
+    // fontThread when one is given. With FirstFrame::Later either may still
+    // be on its way when this returns: awaitFirstFrame() puts them into
+    // image(), and every later call of the cycle the box first. Before that
+    // image() shows the screen colour. A first picture checked ahead goes to
+    // PictureCycle::startFirst.
+    enum class FirstFrame { Wait, Later };
+    void FormCreate(FirstFrame firstFrame = FirstFrame::Wait, FirstPictureAhead *ahead = nullptr,
+                    QThreadPool *fontThread = nullptr);
+    // Waits for the first picture and the first word box, those still to
+    // come, and puts them into image(); true when it did so now.
+    bool awaitFirstFrame();
     // Sets speech up and says the word on show, when speech is on; until then
     // no word is spoken. Runs once, and not after the close.
     void startSpeech();
 
     // One tick of the animation's clock.
-    void TimerFirstTTimer() { m_animation.TimerFirstTTimer(); }
+    void TimerFirstTTimer();
 
     enum class KeyAnswer { Handled, Close };
     // Pause freezes or resumes, F4 switches speech, F8 takes the word as
@@ -83,6 +89,8 @@ public:
 
 private:
     void learnWord();
+    bool awaitPicture();
+    bool awaitWordBox();
 
     SaverSettings &m_settings;
     QSize m_screen;
@@ -95,6 +103,8 @@ private:
     SaverSpeech m_speech;
     std::optional<PictureCycle> m_pictures;
     std::future<QImage> m_firstPicture;
+    QThreadPool *m_wordBoxThread = nullptr;   // only while the first pair enters
+    std::future<DrawnBox> m_firstWordBox;
     WordAnimation m_animation;
     bool m_closed = false;
     bool m_speechStarted = false;

@@ -243,11 +243,15 @@ QByteArray taggedTextToSsml(const QString &tagged)
     return ssml;
 }
 
-SpeechWarmUp::SpeechWarmUp(const SpeechSetup &setup)
-    : m_thread([setup] {
-        Espeak &espeak = Espeak::instance();
-        const std::lock_guard lock(espeak.mutex);
-        espeak.start(setup);
+SpeechWarmUp::SpeechWarmUp(const SpeechSetup &setup, std::function<void()> done)
+    : m_thread([setup, done = std::move(done)] {
+        {
+            Espeak &espeak = Espeak::instance();
+            const std::lock_guard lock(espeak.mutex);
+            espeak.start(setup);
+        }
+        if (done)
+            done();
     })
 {
 }

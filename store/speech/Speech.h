@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -51,12 +52,13 @@ class SpeechEngine;
 
 // Sets espeak-ng up (loads it, reads its data, lists the voices) on a thread
 // of its own, so that a program can go on with its start meanwhile; the first
-// SpeechEnumerator::create() waits for it and finds the work done. Waits for
+// SpeechEnumerator::create() waits for it and finds the work done. done, when
+// given, runs on that thread once the set-up has ended, well or not. Waits for
 // the thread when destroyed.
 class SpeechWarmUp
 {
 public:
-    explicit SpeechWarmUp(const SpeechSetup &setup = defaultSpeechSetup());
+    explicit SpeechWarmUp(const SpeechSetup &setup = defaultSpeechSetup(), std::function<void()> done = {});
     ~SpeechWarmUp();
     SpeechWarmUp(const SpeechWarmUp &) = delete;
     SpeechWarmUp &operator=(const SpeechWarmUp &) = delete;

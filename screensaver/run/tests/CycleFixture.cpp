@@ -76,13 +76,13 @@ void CycleFixture::writeThemes(const QByteArray &text)
     env.writeFile(QStringLiteral("data/Lexamore/themes.ini"), text);
 }
 
-WordCycle &CycleFixture::start(Speech speechStart)
+WordCycle &CycleFixture::start(Speech speechStart, QThreadPool *fontThread)
 {
     settings = std::make_unique<SaverSettings>(context, [this](int count) { return take(settingsDraws, count); });
     settings->ReadSettings();
     cycle = std::make_unique<WordCycle>(*settings, Screen, StartPoint, ticks,
                                         [this](int count) { return take(draws, count); }, speech);
-    cycle->FormCreate();
+    cycle->FormCreate(fontThread ? WordCycle::FirstFrame::Later : WordCycle::FirstFrame::Wait, nullptr, fontThread);
     if (speechStart == Speech::Now)
         cycle->startSpeech();
     return *cycle;

@@ -69,9 +69,10 @@ protected:
     void writeThemes(const QByteArray &text);
 
     // ReadSettings, then the cycle's set-up and, as the window does after its
-    // first paint, the speech set-up unless Later.
+    // first paint, the speech set-up unless Later. With a font thread the
+    // first word box is drawn there and placed by the cycle's next call.
     enum class Speech { Now, Later };
-    WordCycle &start(Speech speechStart = Speech::Now);
+    WordCycle &start(Speech speechStart = Speech::Now, QThreadPool *fontThread = nullptr);
     void tick(int count = 1);
     // Ticks until both boxes of the pair are in place.
     void tickUntilOnShow();

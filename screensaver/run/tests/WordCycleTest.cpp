@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QThreadPool>
+
+#include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -390,6 +394,44 @@ TEST_F(CycleFixture, PauseFreezesTheBoxesAndAWordLearnedMeanwhileWaitsAtItsStart
     EXPECT_EQ(c.wordLayer().location().left(), -125);
 }
 
+// The first word box drawn on the fonts' thread waits for the cycle's next
+// call, whichever it is, and is then the box drawn in place.
+TEST_F(CycleFixture, TheFirstWordBoxDrawnBesideIsTheOneDrawnInPlace)
+{
+    const auto shown = [](WordCycle &c) {
+        return std::tuple(c.vocabulary().WordText(), c.wordLayer().bitmap().image(), c.wordLayer().location(),
+                          c.wordLayer().masterAlpha());
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(WordCycle &)> firstCall;
+    } rows[] = {
+        {"the first frame", [](WordCycle &c) { c.awaitFirstFrame(); }},
+        {"a tick", [](WordCycle &c) { c.TimerFirstTTimer(); }},
+        {"Pause", [](WordCycle &c) { c.FormKeyDown(Qt::Key_Pause); }},
+        {"F8", [](WordCycle &c) { c.FormKeyDown(Qt::Key_F8); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto run = [&](QThreadPool *fontThread) {
+            writeVocabulary({pair("one", "eins"), pair("two", "zwei")});
+            // From the left, the first pair; after F8 from above.
+            draws = {0, 0, 2, 0};
+            WordCycle &c = start(Speech::Now, fontThread);
+            if (fontThread) {
+                EXPECT_TRUE(c.wordLayer().bitmap().isEmpty()) << "placed before a call of the cycle";
+            }
+            row.firstCall(c);
+            tick(2);
+            return shown(c);
+        };
+        const auto inPlace = run(nullptr);
+        QThreadPool fontThread;
+        EXPECT_EQ(run(&fontThread), inPlace);
+    }
+}
+
 TEST_F(CycleFixture, EveryOtherKeyCloses)
 {
     writeVocabulary({pair("one", "eins")});
@@ -575,6 +617,10 @@ TEST_F(CycleFixture, TheFirstPictureIsDrawnAndCheckedAhead)
     EXPECT_EQ(good->checked().path, folder + QStringLiteral("/c.jpg"));
     EXPECT_TRUE(good->checked().ok);
     EXPECT_EQ(good->decode(Screen).get().size(), Screen);
+    // Started before it is asked for, it is decoded for the first screen given.
+    const auto early = aheadFor(1);
+    early->startDecode(QSize(200, 100));
+    EXPECT_EQ(early->decode(Screen).get().size(), QSize(200, 100));
     // Left unused, it ends with its owner.
     const auto unused = aheadFor(1);
     EXPECT_TRUE(unused->checked().ok);

@@ -55,13 +55,22 @@ protected:
 
 // A program starts the set-up early and creates its enumerator while the
 // set-up may still run; the enumerator waits for it and lists the same voices.
-TEST(SpeechWarmUp, AnEnumeratorMadeMeanwhileFindsTheSetUpDone)
+// One made once the set-up tells it has ended finds the engine free.
+TEST(SpeechWarmUp, AnEnumeratorMadeMeanwhileOrAfterwardsFindsTheSetUpDone)
 {
     std::unique_ptr<SpeechEnumerator> during;
+    std::unique_ptr<SpeechEnumerator> whenDone;
+    int doneCalls = 0;
     {
-        const SpeechWarmUp warmUp(memorySetup());
+        const SpeechWarmUp warmUp(memorySetup(), [&] {
+            ++doneCalls;
+            whenDone = SpeechEnumerator::create(memorySetup());
+        });
         during = SpeechEnumerator::create(memorySetup());
     }
+    EXPECT_EQ(doneCalls, 1);
+    ASSERT_TRUE(whenDone);
+    EXPECT_FALSE(whenDone->modeNames().isEmpty());
     ASSERT_TRUE(during);
     const auto after = SpeechEnumerator::create(memorySetup());
     ASSERT_TRUE(after);
