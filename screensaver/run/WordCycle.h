@@ -11,7 +11,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
-
 #include <QThreadPool>
 
 #include <future>
