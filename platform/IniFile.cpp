@@ -1,12 +1,12 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileReplace.h"
 #include "platform/LockWait.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <chrono>
@@ -332,10 +332,11 @@ private:
     bool m_timedOut = false;
 };
 
-// A name that is no regular file reads as a missing file.
+// A name that is no regular file reads as a missing file, and so does one
+// over the bound.
 QByteArray readFile(const QString &path)
 {
-    return readRegularFile(path).bytes;
+    return readSettingsFile(path).bytes;
 }
 
 } // namespace
@@ -506,7 +507,13 @@ IniWriteResult IniFile::write(const IniChanges &changes, const LockWait &wait)
         locked.lockHeld = true;
         return locked;
     }
-    Document doc = Document::parse(readFile(m_path));
+    const WholeFile old = readSettingsFile(m_path);
+    if (old.tooLarge) {
+        IniWriteResult leftAlone = notWritten;
+        leftAlone.reason = old.error;
+        return leftAlone;
+    }
+    Document doc = Document::parse(old.bytes);
     bool changed = false;
     for (qsizetype i = 0; i < held; ++i) {
         const IniChanges::Change &change = changes.m_changes[i];
@@ -528,9 +535,12 @@ IniWriteResult IniFile::write(const IniChanges &changes, const LockWait &wait)
     // A FIFO or a folder in the file's place is the user's: not replaced.
     if (pathKind(m_path) == PathKind::Other)
         return notWritten;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        return notWritten;
+    if (const FileWriteResult replaced = replaceFile(m_path, content); !replaced.ok()) {
+        IniWriteResult failed = notWritten;
+        failed.refused = replaced.refusedByFileSystem();
+        failed.reason = replaced.error;
+        return failed;
+    }
     m_document = std::make_shared<const Document>(std::move(doc));
     return result;
 }
@@ -546,10 +556,13 @@ IniWriteResult KeptIniChanges::write(const QString &path, const IniChanges &chan
     IniChanges all = m_kept.value(path);
     all.m_changes += changes.m_changes;
     const IniWriteResult result = IniFile(path).write(all, wait);
-    if (result.lockHeld)
+    if (result.keptOut()) {
         m_kept.insert(path, all);
-    else
+        m_reasons.insert(path, result.lockHeld ? QString::fromLatin1(LockHeldReason) : result.reason);
+    } else {
         m_kept.remove(path);
+        m_reasons.remove(path);
+    }
     return result;
 }
 

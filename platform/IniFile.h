@@ -11,7 +11,9 @@
 // Windows profile (INI) files: a default for every missing key, section and key
 // names compared without regard to case, values read whole; a write changes the
 // keys it names and keeps every other line of the file as it was. A missing
-// file reads as all defaults and is created by a write (its folder never is).
+// file reads as all defaults and is created by a write (its folder never is);
+// so does a file over the bound of a settings file (RegularFile.h), which a
+// write never replaces.
 // A write replaces the file atomically and reports failure to the caller,
 // leaving the old file intact. Writers of one file, in any process, take turns:
 // each holds an exclusive lock on a hidden lock file beside it
@@ -52,15 +54,21 @@ struct IniWriteResult
         // changes before it were written, it and the later ones were not.
         ValueNotHeld,
         // The file could not be replaced (folder missing, file read-only,
-        // another writer's turn not over within the wait): nothing changed.
+        // the disk full, an I/O error, the file over the bound of a settings
+        // file, another writer's turn not over within the wait): the file
+        // is as it was.
         FileNotWritten,
     };
     Status status = Status::Written;
     QString section;   // for ValueNotHeld: the change that could not be held
     QString key;
     bool lockHeld = false;   // FileNotWritten because another writer's turn did not end
+    bool refused = false;    // FileNotWritten because the file system refused the bytes
+    QString reason = {};     // for FileNotWritten, when the system gave one
 
     bool written() const { return status == Status::Written; }
+    // Not written for a cause a later try may get past: it is kept.
+    bool keptOut() const { return lockHeld || refused; }
 };
 
 class IniFile
@@ -124,11 +132,12 @@ private:
     mutable std::shared_ptr<const Document> m_document;   // the file as read, for lookups
 };
 
-// Writes a program must not lose to another writer: changes that another
-// writer's turn kept out of their file past the wait are kept, per file, and
-// written with the next write of that file through this object (before its
-// own changes, in the same rewrite) or by writeKept() at the program's end.
-// Changes that failed for another reason (a read-only file) are not kept.
+// Writes a program must not lose: changes kept out of their file (another
+// writer's turn past the wait, or a file system that refused the bytes: full,
+// over a limit, an I/O error) are kept, per file, and written with the next
+// write of that file through this object (before its own changes, in the same
+// rewrite) or by writeKept() at the program's end. Changes that failed for
+// another reason (a read-only file, one over the bound) are not kept.
 class KeptIniChanges
 {
 public:
@@ -141,9 +150,12 @@ public:
     bool isEmpty() const { return m_kept.isEmpty(); }
     // The keys kept for the file, each once, in the order of their changes.
     QStringList keptKeys(const QString &path) const;
+    // Why the file's changes are kept: the last failed write's reason.
+    QString keptReason(const QString &path) const { return m_reasons.value(path); }
 
 private:
     QMap<QString, IniChanges> m_kept;
+    QMap<QString, QString> m_reasons;
 };
 
 // One-shot forms of the profile functions (each call reads the file again).

@@ -12,6 +12,9 @@ namespace platform {
 
 inline constexpr std::chrono::milliseconds DefaultLockWait{5000};
 
+// Why a write did not land when another program held its file.
+inline constexpr char LockHeldReason[] = "another program holds the file";
+
 // DefaultLockWait unless a test set another.
 std::chrono::milliseconds lockWaitBound();
 void setLockWaitBound(std::chrono::milliseconds bound);

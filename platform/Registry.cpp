@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/DesktopEntry.h"
+#include "platform/FileReplace.h"
 #include "platform/IniFile.h"
 #include "platform/RegularFile.h"
 #include "platform/SystemInfo.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -77,7 +77,7 @@ QHash<QString, QString> desktopEntryKeys(const QString &text)
 
 std::optional<QString> readAutostart()
 {
-    const WholeFile file = readRegularFile(autostartFile());
+    const WholeFile file = readSettingsFile(autostartFile());
     if (!file.ok())
         return std::nullopt;
     const QHash<QString, QString> keys = desktopEntryKeys(QString::fromUtf8(file.bytes));
@@ -101,8 +101,8 @@ bool writeAutostart(const QString &value)
     const QString file = autostartFile();
     if (!QDir().mkpath(QFileInfo(file).absolutePath()) || pathKind(file) == PathKind::Other)
         return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    // An entry over the bound is no entry of ours: left alone.
+    if (readSettingsFile(file).tooLarge)
         return false;
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
@@ -110,8 +110,7 @@ bool writeAutostart(const QString &value)
                                         "Exec=%1\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(platform::desktopExecValue(program));
-    out.write(text.toUtf8());
-    return out.commit();
+    return replaceFile(file, text.toUtf8()).ok();
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+#include <QMutex>
+#include <QSet>
+
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +164,23 @@ WholeFile readRegularFile(const QString &path, qint64 maxBytes)
         result.error = QStringLiteral("Is larger than %1 bytes").arg(maxBytes);
     }
     return result;
+}
+
+WholeFile readSettingsFile(const QString &path)
+{
+    WholeFile file = readRegularFile(path, SettingsFileBound);
+    if (!file.tooLarge)
+        return file;
+    file.error = QStringLiteral("Is larger than %1 MiB, more than any settings file").arg(SettingsFileBound >> 20);
+    static QMutex mutex;
+    static QSet<QString> said;
+    const QMutexLocker lock(&mutex);
+    if (!said.contains(path)) {
+        said.insert(path);
+        std::fprintf(stderr, "%s: %s left alone, its defaults are used: %s\n", program_invocation_short_name,
+                     qUtf8Printable(path), qUtf8Printable(file.error));
+    }
+    return file;
 }
 
 } // namespace platform

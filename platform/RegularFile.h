@@ -47,8 +47,18 @@ struct WholeFile
     bool ok() const { return error.isEmpty(); }
 };
 
+// The bound of every settings file's read (the INI files, the registry file,
+// the autostart entries): far above any real one, so that a huge or sparse
+// file is left alone at once instead of read into memory.
+inline constexpr qint64 SettingsFileBound = qint64(16) << 20;
+
 // Reads a regular file whole, refusing one larger than maxBytes before it is
 // read (and one that grows past it while being read).
 WholeFile readRegularFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
+
+// A settings file read within SettingsFileBound. One over the bound reads as
+// missing (the caller goes on with its defaults) and the program says once,
+// on standard error, which file it left alone and why.
+WholeFile readSettingsFile(const QString &path);
 
 } // namespace platform

@@ -1,9 +1,8 @@
 #include "builder/textio/ExportText.h"
 
 #include "builder/textio/ImportText.h"
-#include "platform/RegularFile.h"
+#include "platform/FileReplace.h"
 
-#include <QFile>
 #include <QtEndian>
 
 namespace builder {
@@ -36,22 +35,10 @@ QByteArray exportBytes(const GridRows &rows)
 
 bool writeExport(const QString &path, const GridRows &rows, QString *error)
 {
-    QFile file(path);
-    // Emptied only once it is known to be a regular file: a FIFO or a device
-    // in its place is refused at once instead of waited on.
-    if (!platform::openRegularFile(file, QIODevice::WriteOnly | QIODevice::Truncate, error))
-        return false;
-    const QByteArray bytes = exportBytes(rows);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    const platform::FileWriteResult written = platform::replaceFile(path, exportBytes(rows));
+    if (!written.ok())
+        *error = written.error;
+    return written.ok();
 }
 
 } // namespace builder

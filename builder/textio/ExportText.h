@@ -15,9 +15,9 @@ inline constexpr char ExportSeparator[] = " === ";
 // text is written as a blank.
 QByteArray exportBytes(const GridRows &rows);
 
-// Creates (or truncates) the file and writes the export; on failure the
-// system's message is in *error (a partly written file stays). Anything but a
-// regular file in its place is refused.
+// Writes the export as the file's whole new content (replaced only once all
+// of it is on disk); on failure the system's message is in *error and the
+// file is as it was. Anything but a regular file in its place is refused.
 bool writeExport(const QString &path, const GridRows &rows, QString *error);
 
 } // namespace builder

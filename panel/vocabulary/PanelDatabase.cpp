@@ -26,6 +26,16 @@ bool DatabaseError::busy() const
     return store::isLockedResult(m_resultCode);
 }
 
+bool DatabaseError::keptOut() const
+{
+    return store::isKeptWriteResult(m_resultCode);
+}
+
+QString DatabaseError::reason() const
+{
+    return store::keptWriteReason(m_resultCode, QString::fromUtf8(what()));
+}
+
 PanelDatabase::PanelDatabase() = default;
 PanelDatabase::~PanelDatabase() = default;
 

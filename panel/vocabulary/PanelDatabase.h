@@ -32,6 +32,11 @@ public:
     }
     // Another program held the file locked (past the wait, for a write).
     bool busy() const;
+    // A write that is kept and tried again: busy(), or the file system
+    // refused it (full, an I/O error, read-only).
+    bool keptOut() const;
+    // Why, in words for the user.
+    QString reason() const;
 
 private:
     int m_resultCode;

@@ -160,7 +160,7 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
         if (changed == 0)
             return LearnResult::Error;
     } catch (const DatabaseError &error) {
-        if (!error.busy())
+        if (!error.keptOut())
             return LearnResult::Error;
         m_pending.current().keepMark(m_text1, m_text2);
         m_stale = true;
@@ -193,7 +193,7 @@ bool PanelVocabulary::writeShowCount(const platform::LockWait &wait)
     try {
         m_db.execute(store::ShowCountStatement(), wait);
     } catch (const DatabaseError &error) {
-        if (error.busy())
+        if (error.keptOut())
             kept.keepShowCount();
         return false;
     }

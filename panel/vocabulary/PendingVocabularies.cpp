@@ -20,7 +20,7 @@ bool writeFile(const QString &path, store::PendingWrites &writes, const platform
                 db.execute(sql, statementWait);
                 return true;
             } catch (const DatabaseError &error) {
-                why = error.busy() ? QString::fromLatin1(store::HeldByAnotherProgram) : QString::fromUtf8(error.what());
+                why = error.reason();
                 return false;
             }
         },

@@ -476,7 +476,7 @@ void CPanelDlg::OnDestroy()
     m_keptWritesTimer.stop();
     m_unwritten = m_vocabulary.keptWrites();
     for (const QString &file : m_keptSettings.writeKept(wait))
-        m_unwritten.append(store::lostSettingsItem(file, m_keptSettings.keptKeys(file)));
+        m_unwritten.append(store::lostSettingsItem(file, m_keptSettings.keptKeys(file), m_keptSettings.keptReason(file)));
     m_vocabulary.close();
     if (m_tray)
         m_tray->hide();

@@ -108,8 +108,9 @@ bool SaverVocabulary::learnCurrent()
     const QByteArrayList fields = store::DecodeCommaText(line);
     const platform::LockWait wait(m_pending.isEmpty() ? m_writeWait : ShortTry);
     if (!write(store::LearnedMarkStatement(fields.value(0), fields.value(1)), &wait)) {
-        // Kept when another program held the file: the pair leaves all the same.
-        if (!m_db || !m_db->Busy())
+        // Kept when another program held the file or the file system refused
+        // it (full, an I/O error): the pair leaves all the same.
+        if (!m_db || !store::isKeptWriteResult(m_db->LastError))
             return false;
         m_pending.keepMark(fields.value(0), fields.value(1));
     } else if (m_db->ChangeCount == 0) {
@@ -125,8 +126,7 @@ bool SaverVocabulary::writeKept(const platform::LockWait &wait)
         [this](const QByteArray &sql, const platform::LockWait &statementWait, QString &why) {
             if (write(sql, &statementWait))
                 return true;
-            why = m_db && m_db->Busy() ? QString::fromLatin1(store::HeldByAnotherProgram)
-                                       : QString::fromUtf8(m_db ? m_db->ErrorMessage : QByteArray());
+            why = m_db ? store::keptWriteReason(m_db->LastError, QString::fromUtf8(m_db->ErrorMessage)) : QString();
             return false;
         },
         wait);

@@ -75,6 +75,9 @@ public:
     void close(const platform::LockWait &wait);
     // What close() could not write: "<path>: <what> (<why>)", or empty.
     QString unwritten() const;
+    // Writes were kept out (another program's lock, a file system that
+    // refused them) and have not landed since.
+    bool hasKeptWrites() const { return !m_pending.isEmpty(); }
 
     bool NoWords() const { return m_noWords; }
     const QString &WordText() const { return m_wordText; }

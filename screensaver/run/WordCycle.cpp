@@ -185,15 +185,23 @@ void WordCycle::FormClose()
     m_animation.stop();
     m_firstPicture = {};
     m_firstWordBox = {};
-    const platform::LockWait wait;
+    // One bound for every end write. Kept writes mean the file was held or
+    // refused until now, a mark waited out its whole wait just before, say
+    // (F8, then Escape): one short try, as for kept writes during the run,
+    // so that the close does not wait the bound a second time.
+    const platform::LockWait wait(m_vocabulary.hasKeptWrites() ? SaverVocabulary::ShortTry
+                                                                : platform::lockWaitBound());
     m_vocabulary.close(wait);
     if (const QString vocabulary = m_vocabulary.unwritten(); !vocabulary.isEmpty())
         m_unwritten.append(vocabulary);
-    // Only a write another program's lock kept out is said; other failures
-    // pass unsaid, as the saver is on its way out.
+    // Only a write that was kept out (another program's lock, a full disk)
+    // is said; other failures pass unsaid, as the saver is on its way out.
     const QString config = m_settings.configFile();
-    if (store::writeSayText(config, m_speech.SayText(), wait).lockHeld)
-        m_unwritten.append(store::lostSettingsItem(config, {QString::fromLatin1(store::config::SayText)}));
+    if (const platform::IniWriteResult written = store::writeSayText(config, m_speech.SayText(), wait);
+        written.keptOut())
+        m_unwritten.append(store::lostSettingsItem(
+            config, {QString::fromLatin1(store::config::SayText)},
+            written.lockHeld ? QString::fromLatin1(platform::LockHeldReason) : written.reason));
 }
 
 bool WordCycle::retryRead()

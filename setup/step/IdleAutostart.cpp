@@ -1,11 +1,11 @@
 #include "setup/step/IdleAutostart.h"
 
 #include "platform/DesktopEntry.h"
+#include "platform/FileReplace.h"
 #include "platform/SystemInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace setup {
 
@@ -36,8 +36,7 @@ AutostartResult writeIdleAutostart(const QString &installFolder)
                                         "NoDisplay=true\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(platform::desktopExecValue(program), platform::desktopStringValue(program));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!platform::replaceFile(path, text.toUtf8(), platform::ReplaceMode::CreateOnly).ok())
         return AutostartResult::Failed;
     return AutostartResult::Written;
 }

@@ -3,6 +3,7 @@
 #include "setup/step/IdleAutostart.h"
 
 #include "platform/DirectoryListing.h"
+#include "platform/FileReplace.h"
 #include "platform/Registry.h"
 #include "platform/RegularFile.h"
 #include "store/settings/ActiveVocabularyList.h"
@@ -42,9 +43,10 @@ bool isPresent(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// Copied without ever replacing a file (the copy is made new, so nothing in
-// its place is opened); the copy must be writable, since the saver and the
-// panel mark learned words in place. Samples are small: read whole.
+// Copied without ever replacing a file (the copy is put in place only where
+// no name stands, so nothing in its place is opened); the copy must be
+// writable, since the saver and the panel mark learned words in place.
+// Samples are small: read whole.
 bool copyNew(const QString &from, const QString &to)
 {
     if (!QDir().mkpath(QFileInfo(to).absolutePath()))
@@ -52,15 +54,9 @@ bool copyNew(const QString &from, const QString &to)
     const platform::WholeFile sample = platform::readRegularFile(from);
     if (!sample.ok())
         return false;
-    QFile copy(to);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    if (copy.write(sample.bytes) != sample.bytes.size() || !copy.flush()) {
-        copy.remove();
-        return false;
-    }
-    copy.close();
-    return QFile::setPermissions(to, QFile::permissions(from) | QFile::ReadOwner | QFile::WriteOwner);
+    struct stat status;
+    const int mode = ::stat(QFile::encodeName(from).constData(), &status) == 0 ? int(status.st_mode & 0777) : 0644;
+    return platform::replaceFile(to, sample.bytes, platform::ReplaceMode::CreateOnly, mode | S_IRUSR | S_IWUSR).ok();
 }
 
 // The mode mkdir gives a new folder, so that the data folder looks as if it

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "platform/LockWait.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
-namespace platform {
-class LockWait;
-}
-
 // The in-place changes of one vocabulary file (learned marks, showcount) that
-// another program's lock kept out past the write wait: kept until they land,
+// were kept out (another program's lock past the write wait, or a file system
+// that refused them: full, an I/O error, read-only): kept until they land,
 // so that a pair learned is not shown again meanwhile, nor lost without a word.
 namespace store {
 
 // Why a write did not land, when another program held the file.
-inline constexpr char HeldByAnotherProgram[] = "another program holds the file";
+inline constexpr const char *HeldByAnotherProgram = platform::LockHeldReason;
 
 class PendingWrites
 {

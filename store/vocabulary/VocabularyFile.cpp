@@ -5,12 +5,15 @@
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/TLiteDB.h"
 #include "store/vocabulary/TSQLite.h"
+#include "platform/FileReplace.h"
+#include "platform/LockWait.h"
 
 #include <QStringEncoder>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace store {
@@ -249,6 +252,22 @@ bool isLockedResult(int resultCode)
 {
     const int primary = resultCode & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool isKeptWriteResult(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return isLockedResult(resultCode) || primary == SQLITE_FULL || primary == SQLITE_IOERR
+        || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+}
+
+QString keptWriteReason(int resultCode, const QString &libraryMessage)
+{
+    if (isLockedResult(resultCode))
+        return QString::fromLatin1(platform::LockHeldReason);
+    if ((resultCode & 0xff) == SQLITE_FULL)
+        return platform::writeErrorText(ENOSPC);
+    return libraryMessage;
 }
 
 int lockWaitBusyHandler(void *lockWait, int)

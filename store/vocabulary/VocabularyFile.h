@@ -131,6 +131,13 @@ int lockWaitBusyHandler(void *lockWait, int tries);
 // Whether an SQLite result code (extended or not) says another connection
 // holds the file: the failures a later try may get past.
 bool isLockedResult(int resultCode);
+// Whether a write that failed with the result code is kept and tried again:
+// another connection's lock, or a file system that refused it (full, an I/O
+// error, read-only), which room or rights made later may get past.
+bool isKeptWriteResult(int resultCode);
+// Why such a write did not land, in words for the user; the library's own
+// message for any other failure.
+QString keptWriteReason(int resultCode, const QString &libraryMessage);
 
 // A side as every program reads it: the stored bytes of any storage type (an
 // integer or real as its text), whole, NULL as empty. The learned mark compares
