@@ -2,6 +2,7 @@
 #include "panel/vocabulary/tests/VocabularyFixture.h"
 
 #include "store/vocabulary/VocabularyFile.h"
+#include "tests/support/RefusedWrites.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -369,6 +370,53 @@ TEST_F(PanelLockTest, AMarkAndTheCountALockKeepsOutAreKeptUntilTheyLand)
         release();
         EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
         EXPECT_EQ(vocabulary.word(), QLatin1String("two"));
+        EXPECT_FALSE(vocabulary.hasKeptWrites());
+        EXPECT_EQ(countActive(path), 1);
+        EXPECT_EQ(showCount(path), "1");
+    }
+}
+
+// A file system that refuses the writes is met like a lock that never ends:
+// on a full tmpfs where the test may mount one, and under a file-size limit.
+TEST_F(PanelVocabularyTest, AMarkAndTheCountTheFileSystemRefusesAreKeptUntilTheyLand)
+{
+    struct Refusal
+    {
+        const char *name;
+        bool fullDisk;
+    };
+    for (const Refusal &row : {Refusal{"file-size limit", false}, Refusal{"full file system", true}}) {
+        SCOPED_TRACE(row.name);
+        refused::FullFileSystem disk(file(QStringLiteral("disk-%1").arg(int(row.fullDisk))));
+        if (row.fullDisk && !disk.mounted())
+            continue;
+        const QString path = disk.folder() + QStringLiteral("/refused.lxdb");
+        writeVocabulary(path, {{"one", "eins"}, {"two", "zwei"}});
+        PanelVocabulary vocabulary(random);
+        ASSERT_TRUE(vocabulary.open(path));
+        random.push(0);
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+        {
+            std::unique_ptr<refused::FileSizeLimit> limit;
+            if (row.fullDisk)
+                disk.fill();
+            else
+                limit = std::make_unique<refused::FileSizeLimit>(0);
+            EXPECT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Kept);
+            EXPECT_FALSE(vocabulary.writeShowCount());
+            random.push(0);
+            vocabulary.showNextWord();
+            EXPECT_EQ(vocabulary.word(), QLatin1String("two"));
+            vocabulary.writeKept(platform::LockWait(std::chrono::milliseconds(200)));
+            ASSERT_EQ(vocabulary.keptWrites().size(), 1);
+            EXPECT_TRUE(vocabulary.keptWrites()[0].startsWith(path + QStringLiteral(": 1 learned mark and the count")));
+            if (row.fullDisk) {
+                EXPECT_TRUE(vocabulary.keptWrites()[0].endsWith(QStringLiteral("(There is not enough space on the disk)")))
+                    << qPrintable(vocabulary.keptWrites()[0]);
+            }
+            disk.makeRoom();
+        }
+        vocabulary.showNextWord();
         EXPECT_FALSE(vocabulary.hasKeptWrites());
         EXPECT_EQ(countActive(path), 1);
         EXPECT_EQ(showCount(path), "1");

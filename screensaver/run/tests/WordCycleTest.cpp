@@ -1,6 +1,8 @@
 #include "screensaver/run/tests/CycleFixture.h"
 
+#include "platform/LockWait.h"
 #include "store/vocabulary/tests/HelperProcess.h"
+#include "tests/support/RefusedWrites.h"
 #include "tests/jpeg/TestJpeg.h"
 
 #include <QDir>
@@ -167,6 +169,72 @@ TEST_F(CycleFixture, WritesALockKeepsOutAreKeptUntilTheyLandOrSaidAtTheClose)
                       + QStringLiteral(": 2 learned marks and the count of active words (another program holds the file)"));
         }
     }
+}
+
+// A file system that refuses the writes (a file-size limit stands in for a
+// full disk here) is met like a lock that never ends: the marks and the count
+// are kept, land once there is room, or are said with the reason at the close.
+TEST_F(CycleFixture, WritesTheFileSystemRefusesAreKeptUntilTheyLandOrSaidAtTheClose)
+{
+    const auto first = [](int) { return 0; };
+    for (const bool roomComes : {true, false}) {
+        SCOPED_TRACE(roomComes);
+        writeVocabulary({pair("one", "eins"), pair("two", "zwei"), pair("three", "drei")});
+        SaverVocabulary vocabulary(first, std::chrono::milliseconds(300));
+        vocabulary.open(vocabularyPath());
+        vocabulary.drawPair();
+        auto full = std::make_unique<refused::FileSizeLimit>(0);
+        EXPECT_TRUE(vocabulary.learnCurrent());
+        EXPECT_TRUE(vocabulary.hasKeptWrites());
+        EXPECT_EQ(vocabulary.Rows(), (QByteArrayList{"two,zwei", "three,drei"}));
+        vocabulary.drawPair();
+        EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"one", "eins", "1"}, {"two", "zwei", "1"}, {"three", "drei", "1"}}));
+        if (roomComes) {
+            full.reset();
+            vocabulary.drawPair();
+            EXPECT_FALSE(vocabulary.hasKeptWrites());
+            EXPECT_EQ(storedRows(), (std::vector<StoredRow>{{"one", "eins", "0"}, {"two", "zwei", "1"}, {"three", "drei", "1"}}));
+        }
+        vocabulary.close();
+        full.reset();
+        if (roomComes) {
+            EXPECT_EQ(storedShowCount(), QStringLiteral("2"));
+            EXPECT_EQ(vocabulary.unwritten(), QString());
+        } else {
+            EXPECT_EQ(storedShowCount(), QStringLiteral("3"));
+            EXPECT_TRUE(vocabulary.unwritten().startsWith(vocabularyPath()
+                                                          + QStringLiteral(": 1 learned mark and the count of active words (")))
+                << qPrintable(vocabulary.unwritten());
+            EXPECT_EQ(storedRows()[0].active, "1");
+        }
+    }
+}
+
+// F8 under a lock waits the bound; the close that follows does not wait it
+// again, and every end write the file system refuses is said.
+TEST_F(CycleFixture, TheEndWritesAfterAMarkALockKeptOutShareOneWait)
+{
+    using namespace std::chrono_literals;
+    platform::setLockWaitBound(600ms);
+    writeVocabulary({pair("one", "eins"), pair("two", "zwei")});
+    WordCycle &c = start();
+    HelperProcess reader;
+    ASSERT_TRUE(reader.startAndWaitFor(QStringLiteral(LOCK_HOLDER),
+                                       {vocabularyPath(), QStringLiteral("shared"), QStringLiteral("30000")}, "locked"));
+    const QByteArray config = configText();
+    QElapsedTimer timer;
+    timer.start();
+    c.FormKeyDown(Qt::Key_F8);
+    {
+        const refused::FileSizeLimit full(0);
+        c.FormClose();
+    }
+    EXPECT_LT(timer.elapsed(), 1000);
+    platform::setLockWaitBound(platform::DefaultLockWait);
+    ASSERT_EQ(c.unwrittenAtClose().size(), 2);
+    EXPECT_TRUE(c.unwrittenAtClose()[0].startsWith(vocabularyPath() + QStringLiteral(": 1 learned mark")));
+    EXPECT_EQ(c.unwrittenAtClose()[1], dataFolder + QStringLiteral("config.ini: SayText (There is not enough space on the disk)"));
+    EXPECT_EQ(configText(), config);
 }
 
 TEST_F(CycleFixture, AFirstReadUnderALockIsTriedAgainUntilTheWordsCome)
