@@ -1,4 +1,5 @@
 #include "tests/support/ProcessRunner.h"
+#include "tests/support/RefusedWrites.h"
 #include "tests/support/TempEnvironment.h"
 
 #include "platform/DesktopEntry.h"
@@ -208,6 +209,39 @@ TEST(SetupStep, AFailedFirstSetUpLeavesNothingThatCountsAsSetUp)
         EXPECT_TRUE(QFile::exists(install.configIni()));
         EXPECT_EQ(install.run().exitCode, 0);
     }
+}
+
+// On a full disk (a file-size limit stands for one) a first set-up leaves
+// nothing that counts as set up, and a later one keeps every file as it was;
+// both say what they could not write.
+TEST(SetupStep, ASetUpOnAFullDiskKeepsEveryFileAndSaysWhichItCouldNotWrite)
+{
+    TempEnvironment env;
+    const TestInstall install(env);
+    ProcessResult first;
+    {
+        const refused::FileSizeLimit full(0);
+        first = install.run();
+    }
+    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_TRUE(first.standardError.contains("Cannot copy")) << first.standardError.constData();
+    EXPECT_EQ(QDir(env.dataHome()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    ASSERT_EQ(install.run().exitCode, 3);
+    const QString registry = platform::registryFilePath();
+    const QByteArray registryBefore = contentOf(registry);
+    const QByteArray configBefore = contentOf(install.configIni());
+    ProcessResult again;
+    {
+        const refused::FileSizeLimit full(0);
+        again = install.run();
+    }
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.standardError.contains("Cannot write " + registry.toUtf8())) << again.standardError.constData();
+    EXPECT_EQ(contentOf(registry), registryBefore);
+    EXPECT_EQ(contentOf(install.configIni()), configBefore);
+    EXPECT_EQ(QDir(QFileInfo(registry).path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+              ".registry.ini.lock registry.ini");
 }
 
 } // namespace

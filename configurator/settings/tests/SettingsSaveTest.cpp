@@ -1,5 +1,6 @@
 #include "configurator/settings/SettingsSave.h"
 
+#include "tests/support/RefusedWrites.h"
 #include "tests/support/TempEnvironment.h"
 
 #include "store/settings/WriteFailure.h"
@@ -104,6 +105,30 @@ TEST(SettingsSave, StopsAtTheFirstFileThatCannotBeWrittenAndNamesIt)
     const QString missing = env.root() + QStringLiteral("/no data folder/");
     EXPECT_EQ(SaveSettings(missing, v.config, v.themes).file, missing + QStringLiteral("config.ini"));
     EXPECT_FALSE(QDir(missing).exists());
+}
+
+TEST(SettingsSave, AFullDiskKeepsBothFilesAsTheyWereAndSaysWhy)
+{
+    TempEnvironment env;
+    const QString data = env.makeDataFolder();
+    const Values v;
+    const QByteArray oldConfig = "[main]\nActiveBDList=;\\Mine;\nWaitInterval=3\n";
+    const QByteArray oldThemes = "[main]\nPathToPic=/pictures\n";
+    env.writeFile(QStringLiteral("data/Lexamore/config.ini"), oldConfig);
+    env.writeFile(QStringLiteral("data/Lexamore/themes.ini"), oldThemes);
+    SaveResult result;
+    {
+        const refused::FileSizeLimit full(0);
+        result = SaveSettings(data, v.config, v.themes);
+    }
+    EXPECT_EQ(result.file, data + QStringLiteral("config.ini"));
+    EXPECT_EQ(store::writeFailureText(result.file, result.write),
+              QStringLiteral("Unable to write to ") + data + QStringLiteral("config.ini: There is not enough space on the disk"));
+    EXPECT_EQ(readText(data + QStringLiteral("config.ini")).toUtf8(), oldConfig);
+    EXPECT_EQ(readText(data + QStringLiteral("themes.ini")).toUtf8(), oldThemes);
+    // The writers' lock file stays; no temporary file does.
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+              ".config.ini.lock config.ini themes.ini");
 }
 
 TEST(SettingsSave, AValueTheFileCannotHoldStopsTheSaveThereAndIsNamed)

@@ -4,6 +4,7 @@
 #include "platform/Launch.h"
 #include "platform/LockWait.h"
 #include "platform/MessageBox.h"
+#include "tests/support/RefusedWrites.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QFile>
@@ -289,7 +290,7 @@ TEST_F(PanelWindowTest, WithoutANotificationAreaThePanelStaysAndSaysWhy)
 // A learned mark, the count and a colour another program's lock keeps out:
 // the pair leaves and the colour shows at once; they land when the locks end
 // before the Exit, and are said when they never end.
-TEST_F(PanelWindowTest, WritesALockKeepsOutLandLaterOrAreSaidAtTheEnd)
+TEST_F(PanelWindowTest, WritesALockOrTheFileSystemKeepsOutLandLaterOrAreSaidAtTheEnd)
 {
     using namespace std::chrono_literals;
     platform::setLockWaitBound(300ms);
@@ -300,10 +301,13 @@ TEST_F(PanelWindowTest, WritesALockKeepsOutLandLaterOrAreSaidAtTheEnd)
         const char *name;
         bool locksEnd;
         CPanelDlg::ExitBy by;
+        bool fullDisk = false;   // a file-size limit refuses every write instead of the locks
     };
     for (const Case &c : {Case{"locks end", true, CPanelDlg::ExitBy::Menu},
                           Case{"Exit under the locks", false, CPanelDlg::ExitBy::Menu},
-                          Case{"SIGTERM under the locks", false, CPanelDlg::ExitBy::Signal}}) {
+                          Case{"SIGTERM under the locks", false, CPanelDlg::ExitBy::Signal},
+                          Case{"room comes back", true, CPanelDlg::ExitBy::Menu, true},
+                          Case{"Exit on a full disk", false, CPanelDlg::ExitBy::Menu, true}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(basic);
         writeVocabulary(basic, {{"one", "eins"}, {"two", "zwei"}});
@@ -313,12 +317,19 @@ TEST_F(PanelWindowTest, WritesALockKeepsOutLandLaterOrAreSaidAtTheEnd)
         auto panel = makePanel();
         ASSERT_EQ(panel->vocabulary().word(), QLatin1String("one"));
 
+        const QByteArray oldConfig = config();
         QProcess viewer;   // a table viewer left open on the vocabulary
-        viewer.start(QStringLiteral(LOCK_HOLDER), {basic, QStringLiteral("shared"), QStringLiteral("30000")});
-        ASSERT_TRUE(viewer.waitForReadyRead(10000));
-        const int settingsWriter = ::open(QFile::encodeName(dataFolder + QStringLiteral(".config.ini.lock")).constData(),
-                                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_EQ(::flock(settingsWriter, LOCK_EX), 0);
+        int settingsWriter = -1;
+        std::unique_ptr<refused::FileSizeLimit> full;
+        if (c.fullDisk) {
+            full = std::make_unique<refused::FileSizeLimit>(0);
+        } else {
+            viewer.start(QStringLiteral(LOCK_HOLDER), {basic, QStringLiteral("shared"), QStringLiteral("30000")});
+            ASSERT_TRUE(viewer.waitForReadyRead(10000));
+            settingsWriter = ::open(QFile::encodeName(dataFolder + QStringLiteral(".config.ini.lock")).constData(),
+                                    O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_EQ(::flock(settingsWriter, LOCK_EX), 0);
+        }
 
         panel->OnCommand(command::Learned);
         EXPECT_EQ(panel->vocabulary().word(), QLatin1String("two"));
@@ -331,8 +342,10 @@ TEST_F(PanelWindowTest, WritesALockKeepsOutLandLaterOrAreSaidAtTheEnd)
             viewer.kill();
             viewer.waitForFinished(5000);
             ::close(settingsWriter);
+            full.reset();
         }
         panel->OnAppExit(c.by);
+        full.reset();
         if (c.locksEnd) {
             EXPECT_TRUE(panel->unwrittenAtExit().isEmpty());
             EXPECT_TRUE(messages.empty());
@@ -344,6 +357,10 @@ TEST_F(PanelWindowTest, WritesALockKeepsOutLandLaterOrAreSaidAtTheEnd)
         ASSERT_EQ(panel->unwrittenAtExit().size(), 2);
         EXPECT_TRUE(panel->unwrittenAtExit()[0].startsWith(basic + QStringLiteral(": 1 learned mark")));
         EXPECT_TRUE(panel->unwrittenAtExit()[1].startsWith(configIni + QStringLiteral(": bkColor, WaitInterval")));
+        EXPECT_TRUE(panel->unwrittenAtExit()[1].endsWith(c.fullDisk ? QStringLiteral("(There is not enough space on the disk)")
+                                                                    : QStringLiteral("(another program holds the file)")))
+            << qPrintable(panel->unwrittenAtExit()[1]);
+        EXPECT_EQ(config(), oldConfig);
         if (c.by == CPanelDlg::ExitBy::Menu) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_TRUE(messages[0].text.contains(panel->unwrittenAtExit()[0]));

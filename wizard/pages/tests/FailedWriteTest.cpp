@@ -4,6 +4,7 @@
 
 #include "wizard/checktree/CheckTree.h"
 
+#include "tests/support/RefusedWrites.h"
 #include "tests/support/TempEnvironment.h"
 
 #include "platform/IniFile.h"
@@ -20,7 +21,8 @@
 namespace {
 
 // Every page that writes on Next: when its file cannot be written it says
-// which, and stays; once the file can be written, Next goes on and writes.
+// which (and the system's reason), keeps the old file and stays; once the
+// file can be written, Next goes on and writes.
 TEST(WizardPages, AFailedWriteOnNextNamesTheFileAndStaysOnThePage)
 {
     TempEnvironment env;
@@ -54,29 +56,47 @@ TEST(WizardPages, AFailedWriteOnNextNamesTheFileAndStaysOnThePage)
         {"vocabulary page", "config.ini", "ActiveBDList", QStringLiteral(";\\Basic;"),
          [&] { return std::make_unique<wizard::CMyPropertyPage7>(folders); }},
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        messages.clear();
-        const QString file = folders.dataDir + QLatin1String(row.file);
-        // Tests run as root, so a read-only file would not stop the write: a
-        // folder in the file's place does.
-        QFile::remove(file);
-        ASSERT_TRUE(QDir().mkpath(file));
-        std::unique_ptr<wizard::WizardPage> page = row.open();
-        page->activate();
-        if (auto *vocabularies = dynamic_cast<wizard::CMyPropertyPage7 *>(page.get()))
-            vocabularies->tree()->SetItemCheck(vocabularies->tree()->topLevelItem(0), true);
+    // Tests run as root, so a read-only file would not stop the write: a
+    // folder in the file's place does; a file-size limit stands for a full disk.
+    for (const bool fullDisk : {false, true}) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (fullDisk ? ", full disk" : ", folder in the file's place"));
+            messages.clear();
+            const QString file = folders.dataDir + QLatin1String(row.file);
+            QFile::remove(file);
+            const QByteArray old = "[main]\nKept=1\n";
+            if (fullDisk)
+                env.writeFile(QStringLiteral("data/Lexamore/") + QLatin1String(row.file), old);
+            else
+                ASSERT_TRUE(QDir().mkpath(file));
+            std::unique_ptr<wizard::WizardPage> page = row.open();
+            page->activate();
+            if (auto *vocabularies = dynamic_cast<wizard::CMyPropertyPage7 *>(page.get()))
+                vocabularies->tree()->SetItemCheck(vocabularies->tree()->topLevelItem(0), true);
 
-        EXPECT_FALSE(page->validatePage());
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to ") + file);
-        EXPECT_EQ(messages[0].icon, platform::MessageIcon::Error);
+            {
+                std::unique_ptr<refused::FileSizeLimit> full;
+                if (fullDisk)
+                    full = std::make_unique<refused::FileSizeLimit>(0);
+                EXPECT_FALSE(page->validatePage());
+            }
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to ") + file
+                                            + (fullDisk ? QStringLiteral(": There is not enough space on the disk") : QString()));
+            EXPECT_EQ(messages[0].icon, platform::MessageIcon::Error);
+            if (fullDisk) {
+                QFile kept(file);
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), old);
+            } else {
+                ASSERT_TRUE(QDir(file).removeRecursively());
+            }
 
-        ASSERT_TRUE(QDir(file).removeRecursively());
-        EXPECT_TRUE(page->validatePage());
-        EXPECT_EQ(messages.size(), 1u);
-        EXPECT_EQ(platform::IniFile(file).readString(QStringLiteral("main"), QLatin1String(row.key), QString()),
-                  row.written);
+            EXPECT_TRUE(page->validatePage());
+            EXPECT_EQ(messages.size(), 1u);
+            EXPECT_EQ(platform::IniFile(file).readString(QStringLiteral("main"), QLatin1String(row.key), QString()),
+                      row.written);
+        }
     }
     platform::setMessageBoxHandler({});
 }
