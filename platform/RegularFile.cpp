@@ -171,7 +171,7 @@ WholeFile readSettingsFile(const QString &path)
     WholeFile file = readRegularFile(path, SettingsFileBound);
     if (!file.tooLarge)
         return file;
-    file.error = QStringLiteral("Is larger than %1 MiB, more than any settings file").arg(SettingsFileBound >> 20);
+    file.error = QStringLiteral("The file is larger than %1 MiB, more than any settings file holds").arg(SettingsFileBound >> 20);
     static QMutex mutex;
     static QSet<QString> said;
     const QMutexLocker lock(&mutex);

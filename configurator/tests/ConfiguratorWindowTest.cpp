@@ -15,6 +15,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace configurator::test;
 
@@ -275,6 +276,40 @@ TEST_F(ConfiguratorWindowTest, SettingsFilesThatAreNoFilesReadAsMissingAndHoldNo
         configurator.terminate();
         ASSERT_TRUE(configurator.waitForFinished(5000));
         EXPECT_FALSE(QFileInfo(data + QStringLiteral("config.ini")).isFile());
+    }
+}
+
+// Settings files over the bound (sparse, so cheap to make) are left alone:
+// the window comes at once on the defaults, OK says the file cannot be
+// written and why, the window stays, and no file is replaced.
+TEST_F(ConfiguratorWindowTest, SettingsFilesOverTheBoundAreLeftAloneAndOkSaysWhy)
+{
+    const QString install = installWithStubs();
+    const QStringList huge{data + QStringLiteral("config.ini"), data + QStringLiteral("themes.ini"),
+                           install + QStringLiteral("links.ini")};
+    constexpr qint64 Size = qint64(2) << 30;
+    for (const QString &path : huge) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(Size));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const QRect client = start(install + QStringLiteral("Configurator"));
+    ASSERT_FALSE(client.isEmpty());
+    EXPECT_LT(timer.elapsed(), 10000);
+    click(client.topLeft() + QPoint(349 + 37, 334 + 11));   // OK
+    ASSERT_TRUE(waitFor([] { return windowsNamed(Title).size() == 2; }, 5000)) << "no message";
+    shot(QRect(QPoint(0, 0), QSize(1920, 1080)), QStringLiteral("save-over-the-bound.png"));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor([] { return windowsNamed(Title).size() == 1; }, 5000));
+    EXPECT_EQ(configurator.state(), QProcess::Running) << "the window stays open";
+    configurator.terminate();
+    ASSERT_TRUE(configurator.waitForFinished(5000));
+    for (const QString &path : huge) {
+        struct stat status;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_size, Size) << path.toStdString();
+        EXPECT_EQ(status.st_blocks, 0) << path.toStdString() << " was written";
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace panel::test;
 
@@ -305,6 +306,39 @@ TEST_F(PanelX11Test, ASettingsFileThatIsNoFileReadsAsMissingAndHoldsNothingBack)
         ASSERT_TRUE(panel.waitForFinished(5000 + 5000));
         EXPECT_LT(timer.elapsed(), 5000 + 2000);
         EXPECT_FALSE(QFileInfo(config).isFile());
+    }
+}
+
+// Each settings file the panel reads over the bound (sparse, so cheap to
+// make): left alone, the window comes on the defaults, SIGTERM ends the
+// program at once, and the file is not replaced by the place written at the end.
+TEST_F(PanelX11Test, ASettingsFileOverTheBoundIsLeftAloneAndHoldsNothingBack)
+{
+    constexpr qint64 Size = qint64(2) << 30;
+    for (const QString &path : {dataFolder + QStringLiteral("config.ini"), install + QStringLiteral("links.ini"),
+                                env.configHome() + QStringLiteral("/lexamore/registry.ini"),
+                                env.configHome() + QStringLiteral("/autostart/LxBPanel.desktop")}) {
+        SCOPED_TRACE(path.toStdString());
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::remove(path);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(Size));
+        }
+        QElapsedTimer timer;
+        timer.start();
+        start();
+        ASSERT_TRUE(waitFor([&] { return panelVisible(); }, 10000)) << "no window";
+        EXPECT_LT(timer.elapsed(), 10000);
+        timer.restart();
+        panel.terminate();
+        ASSERT_TRUE(panel.waitForFinished(5000 + 5000));
+        EXPECT_LT(timer.elapsed(), 5000 + 2000);
+        struct stat status;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_size, Size);
+        EXPECT_EQ(status.st_blocks, 0) << "the file was written";
+        QFile::remove(path);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/vocabulary/SqliteStore.h"
 #include "store/vocabulary/VocabularyFile.h"
+#include "platform/FileReplace.h"
 #include "platform/RegularFile.h"
 
 #include <SQLiteCpp/Database.h>
@@ -42,6 +43,8 @@ PanelDatabase::~PanelDatabase() = default;
 void PanelDatabase::open(const QString &path)
 {
     close();
+    // A write past a file-size limit fails and is kept instead of killing the panel.
+    platform::ignoreFileSizeSignal();
     if (platform::pathKind(path) != platform::PathKind::RegularFile)
         throw DatabaseError("not a regular file");
     try {

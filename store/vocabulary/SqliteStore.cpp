@@ -1,6 +1,7 @@
 #include "store/vocabulary/SqliteStore.h"
 
 #include "store/vocabulary/TLiteDB.h"
+#include "platform/FileReplace.h"
 #include "platform/SystemInfo.h"
 
 #include <QFile>
@@ -121,6 +122,9 @@ void InitSqliteStore(const QString &libraryPath)
     if (storeBound)
         return;
     storeBound = true;
+    // A write past a file-size limit then fails and is kept, as on a full
+    // disk, instead of killing the program with its changes.
+    platform::ignoreFileSizeSignal();
     SqliteLoaded = BindSqliteLibrary(libraryPath);
     NoErrorText = SystemErrorText(0);
 }
