@@ -52,7 +52,7 @@ public:
     // Writes section BPanel and the vocabulary's showcount, within the wait.
     void SaveSettings(const platform::LockWait &wait = platform::LockWait());
     // The closing steps, then the program ends. Writes that another program's
-    // lock kept out until then are said: in a message box after the menu's
+    // lock or the disk kept out until then are said: in a message box after the menu's
     // Exit, in one line on standard error after a quit signal.
     enum class ExitBy { Menu, Signal };
     void OnAppExit(ExitBy by = ExitBy::Menu);

@@ -52,14 +52,14 @@ using KeyWriter = std::function<bool(const QString &key, const QString &value)>;
 bool savePanelSettings(const KeyWriter &write, int waitInterval, const WindowPlacement &placement);
 // Into config.ini: the same keys in one rewrite of the file.
 bool savePanelSettings(const QString &configIni, int waitInterval, const WindowPlacement &placement);
-// The same through the changes kept from writes another writer's lock kept
-// out, which go first in that rewrite; the keys are kept in turn when the
-// lock still holds.
+// The same through the changes kept from writes another writer's lock or the
+// disk kept out, which go first in that rewrite; the keys are kept in turn
+// when the file is still held or refused.
 platform::IniWriteResult savePanelSettings(platform::KeptIniChanges &kept, const QString &configIni, int waitInterval,
                                            const WindowPlacement &placement, const platform::LockWait &wait);
 
 // The colour commands write their key at once (kept when another writer
-// holds the file's lock).
+// holds the file's lock or the disk refuses it).
 bool writePanelColor(platform::KeptIniChanges &kept, const QString &configIni, const char *key, int winColor);
 
 // The word timer's period: at least MinimumInterval.

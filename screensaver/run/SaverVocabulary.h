@@ -63,9 +63,10 @@ public:
 
     // The pair on show was learned: it is marked so in the file, and every
     // equal pair leaves the list (the mark covers them all). A mark another
-    // program's lock keeps out is kept and written at the next pairs or the
-    // close. A mark the file refuses otherwise keeps the pair: false then,
-    // and also while NoWords is set.
+    // program's lock or the file system (full, an I/O error, read-only) keeps
+    // out is kept and written at the next pairs or the close. A mark the file
+    // refuses otherwise keeps the pair: false then, and also while NoWords is
+    // set.
     bool learnCurrent();
 
     // The marks kept, then the count of the file's active pairs into its
