@@ -537,8 +537,11 @@ IniWriteResult IniFile::write(const IniChanges &changes, const LockWait &wait)
         return notWritten;
     if (const FileWriteResult replaced = replaceFile(m_path, content); !replaced.ok()) {
         IniWriteResult failed = notWritten;
+        // The reason is given where the disk refused the bytes; a missing
+        // folder reads as the plain failure the programs have always said.
         failed.refused = replaced.refusedByFileSystem();
-        failed.reason = replaced.error;
+        if (failed.refused)
+            failed.reason = replaced.error;
         return failed;
     }
     m_document = std::make_shared<const Document>(std::move(doc));

@@ -64,7 +64,7 @@ struct IniWriteResult
     QString key;
     bool lockHeld = false;   // FileNotWritten because another writer's turn did not end
     bool refused = false;    // FileNotWritten because the file system refused the bytes
-    QString reason = {};     // for FileNotWritten, when the system gave one
+    QString reason = {};     // for FileNotWritten: the disk's refusal or the bound, else empty
 
     bool written() const { return status == Status::Written; }
     // Not written for a cause a later try may get past: it is kept.
