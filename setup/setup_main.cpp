@@ -20,6 +20,12 @@ constexpr int FirstSetUpStatus = 3;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // An install folder without a text of its own would be recorded, and
+    // named in the autostart entry, as another folder: refused first.
+    if (const QString problem = platform::programFolderProblem(); !problem.isEmpty()) {
+        QTextStream(stderr) << "lexamore-setup: " << problem << '\n';
+        return 1;
+    }
     setup::SetupFolders folders;
     folders.installFolder = platform::programFolder();
     folders.dataFolder = store::GetAppDataFolder();
@@ -43,10 +49,17 @@ int main(int argc, char **argv)
             out << "  kept the existing config.ini\n";
         if (report.idleAutostartWritten)
             out << "  the screen saver comes on when the computer is idle, from the next login\n";
+        if (!report.oldInstallFolder.isEmpty())
+            out << "  recorded the install folder " << folders.installFolder << " (it was "
+                << report.oldInstallFolder << ")\n";
+        for (const QString &change : report.changed)
+            out << "  " << change << '\n';
     }
     out.flush();
 
     QTextStream err(stderr);
+    for (const QString &warning : report.warnings)
+        err << "lexamore-setup: " << warning << '\n';
     for (const QString &error : report.errors)
         err << "lexamore-setup: " << error << '\n';
     if (!report.succeeded())
