@@ -49,10 +49,15 @@ UserFolder xdgFolder(const char *variable, const char *belowHome)
     const QString text = QFile::decodeName(folder);
     if (isText(folder))
         return {text, QString()};
+    const QString advice = qstrcmp(source, "HOME") == 0
+        ? QStringLiteral("Give your home folder a UTF-8 name, or set XDG_DATA_HOME and XDG_CONFIG_HOME to folders "
+                         "whose names are UTF-8.")
+        : QStringLiteral("Give the folder a UTF-8 name, or set %1 to a folder whose name is UTF-8.")
+              .arg(QLatin1String(variable));
     return {QLatin1String(UnnamedFolderBase) + text,
             QStringLiteral("%1 is not valid UTF-8 (\"%2\"): Lexamore Tutor names its folders in UTF-8, so it cannot "
-                           "name \"%3\". Give the folder a UTF-8 name, or set %4 to a folder whose name is UTF-8.")
-                .arg(QLatin1String(source), QFile::decodeName(qgetenv(source)), text, QLatin1String(variable))};
+                           "name \"%3\". %4")
+                .arg(QLatin1String(source), QFile::decodeName(qgetenv(source)), text, advice)};
 }
 
 } // namespace

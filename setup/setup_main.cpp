@@ -20,11 +20,13 @@ constexpr int FirstSetUpStatus = 3;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // An install folder without a text of its own would be recorded, and
-    // named in the autostart entry, as another folder: refused first.
-    if (const QString problem = platform::programFolderProblem(); !problem.isEmpty()) {
-        QTextStream(stderr) << "lexamore-setup: " << problem << '\n';
-        return 1;
+    // An install folder or a HOME without a text of its own would be
+    // recorded, and written to, as another folder: refused first.
+    for (const QString &problem : {platform::programFolderProblem(), platform::userFoldersProblem()}) {
+        if (!problem.isEmpty()) {
+            QTextStream(stderr) << "lexamore-setup: " << problem << '\n';
+            return 1;
+        }
     }
     setup::SetupFolders folders;
     folders.installFolder = platform::programFolder();
