@@ -6,8 +6,11 @@
 
 #include <QByteArrayList>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace setup {
 
@@ -41,6 +44,23 @@ bool holdsDesktopEntry(const QByteArray &bytes)
     return false;
 }
 
+// "a folder", "a named pipe", ...; empty for a regular file (links followed).
+QString kindOtherThanFile(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return QString();
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("no regular file");
+}
+
 // What is at the entry's name, without ever opening anything but a regular
 // file (a FIFO there would hold the set-up in its open).
 EntryAtName lookAt(const QString &path)
@@ -55,11 +75,9 @@ EntryAtName lookAt(const QString &path)
         }
         return at;
     }
-    const QString notRegular = platform::notRegularReason(path);
-    if (!notRegular.isEmpty()) {
+    if (const QString kind = kindOtherThanFile(path); !kind.isEmpty()) {
         at.found = Found::Other;
-        at.reason = at.isLink ? QStringLiteral("a link to %1, which is not a regular file").arg(info.symLinkTarget())
-                              : notRegular.section(u',', 0, 0).toLower();
+        at.reason = at.isLink ? QStringLiteral("a link to %1, which is %2").arg(info.symLinkTarget(), kind) : kind;
         return at;
     }
     const platform::WholeFile file = platform::readRegularFile(path, EntryReadBound);

@@ -248,7 +248,7 @@ SetupReport runSetup(const SetupFolders &folders)
         if (outcome.result == AutostartResult::Failed)
             report.errors.append(QStringLiteral("Cannot write %1").arg(entry));
         if (outcome.result == AutostartResult::NotAnEntry)
-            report.warnings.append(QStringLiteral("%1 is %2, not an autostart entry: left as it is, so the screen saver "
+            report.warnings.append(QStringLiteral("%1 is no autostart entry (%2): left as it is, so the screen saver "
                                                   "does not come on when the computer is idle")
                                        .arg(entry, outcome.reason));
         if (outcome.result == AutostartResult::Moved) {

@@ -358,17 +358,17 @@ TEST(SetupStep, AnythingButAnEntryAtTheIdleEntrysNameIsLeftAndSaid)
         const char *said;   // nullptr: an entry, nothing said
     } cases[] = {
         {"a folder", [](const QString &path, const TempEnvironment &) { ASSERT_TRUE(unusual::make(path, unusual::Kind::Folder)); },
-         "is a folder, not an autostart entry"},
+         "is no autostart entry (a folder)"},
         {"a FIFO", [](const QString &path, const TempEnvironment &) { ASSERT_TRUE(unusual::make(path, unusual::Kind::Fifo)); },
-         "is a named pipe, not an autostart entry"},
+         "is no autostart entry (a named pipe)"},
         {"a dangling link", [](const QString &path, const TempEnvironment &) { ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/x.desktop"), path)); },
-         "is a link to /nonexistent/x.desktop, which does not exist"},
+         "is no autostart entry (a link to /nonexistent/x.desktop, which does not exist)"},
         {"a link to a folder",
          [](const QString &path, const TempEnvironment &env) { ASSERT_TRUE(QFile::link(env.home(), path)); },
-         "which is not a regular file"},
+         "which is a folder)"},
         {"a file of other text",
          [](const QString &path, const TempEnvironment &) { overwrite(path, "my notes\n[Desktop Entry]\n"); },
-         "is a file that holds no desktop entry"},
+         "is no autostart entry (a file that holds no desktop entry)"},
         {"a link to an entry of the user's",
          [entryText](const QString &path, const TempEnvironment &env) {
              ASSERT_TRUE(QFile::link(env.writeFile(QStringLiteral("dotfiles/idle.desktop"), entryText), path));
