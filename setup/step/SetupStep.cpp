@@ -103,12 +103,6 @@ bool waitForSetupLock(std::optional<platform::SingleInstanceLock> &lock, QString
     }
 }
 
-QString entryChangeText(const QString &entry, const AutostartOutcome &outcome)
-{
-    return QStringLiteral("the autostart entry %1 now starts %2 (it started %3, which is gone)")
-        .arg(entry, outcome.newProgram, outcome.oldProgram);
-}
-
 // A PathToPic that names the pictures of an install folder that is gone (the
 // wizard's default) follows the install; a folder of the user's stays.
 void followMovedPictures(const QString &themesIni, const QString &installFolder, const QStringList &oldFolders,
@@ -252,7 +246,8 @@ SetupReport runSetup(const SetupFolders &folders)
                                                   "does not come on when the computer is idle")
                                        .arg(entry, outcome.reason));
         if (outcome.result == AutostartResult::Moved) {
-            report.changed.append(entryChangeText(entry, outcome));
+            report.changed.append(QStringLiteral("the autostart entry %1 now starts %2 (it started %3, which is gone)")
+                                      .arg(entry, outcome.newProgram, outcome.oldProgram));
             oldFolders.append(QFileInfo(outcome.oldProgram).absolutePath() + u'/');
         }
     }

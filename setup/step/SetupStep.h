@@ -49,7 +49,7 @@ QStringList listVocabularyFiles(const QString &folder);
 // programs or pictures, now gone, are pointed at this install.
 //
 // One set-up at a time for a user: a second one waits for the first to end
-// (at most SetupLockWait) and then finds the user set up.
+// (at most SetupLockWaitSeconds) and then finds the user set up.
 inline constexpr int SetupLockWaitSeconds = 60;
 SetupReport runSetup(const SetupFolders &folders);
 
