@@ -120,6 +120,11 @@ QString registryFilePath()
     return configHome() + QStringLiteral("/lexamore/registry.ini");
 }
 
+QString panelAutostartFilePath()
+{
+    return autostartFile();
+}
+
 std::optional<RegistryKey> RegistryKey::openForRead(const QString &keyPath)
 {
     if (isKey(keyPath, ShellFoldersKey) || isKey(keyPath, RunKey))

@@ -19,6 +19,8 @@ inline constexpr char ShellFoldersKey[] = "Software\\Microsoft\\Windows\\Current
 inline constexpr char RunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 QString registryFilePath();
+// The autostart entry that holds the Run value LxBPanel.
+QString panelAutostartFilePath();
 
 class RegistryKey
 {

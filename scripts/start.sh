@@ -26,21 +26,34 @@ if ! command -v xdpyinfo >/dev/null; then
     echo "xdpyinfo (Debian package x11-utils) is needed to check the display: cannot start Lexamore Tutor." >&2
     exit 1
 fi
-if ! timeout -k 2 "$display_answer_seconds" xdpyinfo >/dev/null 2>&1; then
+display_status=0
+display_said=$(timeout -k 2 "$display_answer_seconds" xdpyinfo 2>&1 >/dev/null) || display_status=$?
+display_said=${display_said//$'\n'/ }
+if [ "$display_status" -eq 124 ] || [ "$display_status" -eq 137 ]; then
     echo "The display cannot be reached (DISPLAY=$DISPLAY gives no answer within $display_answer_seconds seconds):" \
+         "cannot start Lexamore Tutor." >&2
+    exit 1
+elif [ "$display_status" -ne 0 ]; then
+    # No server there, or one that refused or closed the connection at once.
+    echo "The display cannot be reached (DISPLAY=$DISPLAY refused or closed the connection${display_said:+: $display_said}):" \
          "cannot start Lexamore Tutor." >&2
     exit 1
 fi
 
+# The programs this script may start, checked before the set-up for the same
+# reason: a first set-up whose wizard is missing would be used up.
+for program in lexamore-setup:"The set-up" LxWizard:"The configuration wizard" \
+               LxBackgroundPanel:"The background panel"; do
+    if [ ! -x "$install_folder/${program%%:*}" ]; then
+        echo "${program#*:} is not installed: $install_folder/${program%%:*} is missing: cannot start Lexamore Tutor." >&2
+        exit 1
+    fi
+done
+
 status=0
 "$install_folder/lexamore-setup" || status=$?
 case $status in
-    0) program=LxBackgroundPanel; what="The background panel" ;;
-    3) program=LxWizard; what="The configuration wizard" ;;
+    0) exec "$install_folder/LxBackgroundPanel" ;;
+    3) exec "$install_folder/LxWizard" ;;
     *) exit "$status" ;;
 esac
-if [ ! -x "$install_folder/$program" ]; then
-    echo "$what is not installed: $install_folder/$program is missing." >&2
-    exit 1
-fi
-exec "$install_folder/$program"

@@ -20,6 +20,14 @@ constexpr int FirstSetUpStatus = 3;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // An install folder or a HOME without a text of its own would be
+    // recorded, and written to, as another folder: refused first.
+    for (const QString &problem : {platform::programFolderProblem(), platform::userFoldersProblem()}) {
+        if (!problem.isEmpty()) {
+            QTextStream(stderr) << "lexamore-setup: " << problem << '\n';
+            return 1;
+        }
+    }
     setup::SetupFolders folders;
     folders.installFolder = platform::programFolder();
     folders.dataFolder = store::GetAppDataFolder();
@@ -43,10 +51,17 @@ int main(int argc, char **argv)
             out << "  kept the existing config.ini\n";
         if (report.idleAutostartWritten)
             out << "  the screen saver comes on when the computer is idle, from the next login\n";
+        if (!report.oldInstallFolder.isEmpty())
+            out << "  recorded the install folder " << folders.installFolder << " (it was "
+                << report.oldInstallFolder << ")\n";
+        for (const QString &change : report.changed)
+            out << "  " << change << '\n';
     }
     out.flush();
 
     QTextStream err(stderr);
+    for (const QString &warning : report.warnings)
+        err << "lexamore-setup: " << warning << '\n';
     for (const QString &error : report.errors)
         err << "lexamore-setup: " << error << '\n';
     if (!report.succeeded())

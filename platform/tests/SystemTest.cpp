@@ -1,13 +1,17 @@
 #include "platform/Library.h"
+#include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 #include "platform/WinColor.h"
 
 #include "tests/support/TempEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -25,6 +29,63 @@ TEST(SystemInfoTest, ReportsTheNtFamilyUnlessForced)
 TEST(SystemInfoTest, ProgramFolderIsTheExecutablesFolder)
 {
     EXPECT_EQ(programFolder(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+// Paths are bytes, folder texts UTF-8: a folder whose bytes have no text is
+// named where nothing can be made, so that no write lands in the folder its
+// lossy text would name (beside HOME); a UTF-8 name of any kind is kept.
+TEST(SystemInfoTest, UserFoldersAreTheirBytesOrNamedWhereNothingCanBeMade)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray home;            // below the test's root; empty: unset
+        QByteArray dataHome;        // likewise; empty: unset
+        const char *problemNames;   // nullptr: the folders are named
+        bool dataHomeNamed;
+        bool configHomeNamed;
+    } cases[] = {
+        {"UTF-8 beyond ASCII", "/h\xc3\xa9me \xe3\x80\x80x/", "", nullptr, true, true},
+        {"a Latin-1 HOME", "/h\xe9me", "", "HOME", false, false},
+        // The config folder is still HOME's.
+        {"a Latin-1 HOME with a UTF-8 XDG_DATA_HOME", "/h\xe9me", "/data", "HOME", true, false},
+        {"a Latin-1 XDG_DATA_HOME", "/home2", "/d\xe9ta", "XDG_DATA_HOME", false, true},
+        {"no HOME", "", "", "HOME", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempEnvironment env;
+        const QByteArray root = QFile::encodeName(env.root());
+        if (c.home.isEmpty()) {
+            qunsetenv("HOME");
+        } else {
+            ASSERT_EQ(::mkdir((root + c.home).constData(), 0700), 0);
+            qputenv("HOME", root + c.home);
+        }
+        qunsetenv("XDG_CONFIG_HOME");
+        if (c.dataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", root + c.dataHome);
+        const QStringList before = QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const QString problem = userFoldersProblem();
+        if (!c.problemNames) {
+            EXPECT_EQ(problem, QString());
+            EXPECT_EQ(QFile::encodeName(userDataHome()), root + QByteArray("/h\xc3\xa9me \xe3\x80\x80x/.local/share"));
+            EXPECT_TRUE(writeRegistryString(QStringLiteral("software\\Test"), QStringLiteral("Value"), QStringLiteral("x")));
+            EXPECT_TRUE(QFile::exists(userConfigHome() + QStringLiteral("/lexamore/registry.ini")));
+            continue;
+        }
+        EXPECT_TRUE(problem.startsWith(QLatin1String(c.problemNames))) << problem.toStdString();
+        // The registry's write makes its folder when it can: here it cannot.
+        EXPECT_EQ(writeRegistryString(QStringLiteral("software\\Test"), QStringLiteral("Value"), QStringLiteral("x")),
+                  c.configHomeNamed);
+        EXPECT_EQ(writeRegistryString(QLatin1String(RunKey), QStringLiteral("LxBPanel"), QStringLiteral("/bin/true")),
+                  c.configHomeNamed);
+        EXPECT_EQ(QDir().mkpath(userDataHome() + QStringLiteral("/Lexamore")), c.dataHomeNamed);
+        EXPECT_EQ(QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << "made beside HOME";
+    }
 }
 
 TEST(SystemInfoTest, ErrorTexts)

@@ -6,14 +6,19 @@
 #include "platform/FileReplace.h"
 #include "platform/Registry.h"
 #include "platform/RegularFile.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemInfo.h"
 #include "store/settings/ActiveVocabularyList.h"
 #include "store/settings/ConfigIni.h"
+#include "store/settings/ThemesIni.h"
 #include "store/folders/DataFolders.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <optional>
 
@@ -77,6 +82,44 @@ QString refusedInstallFolderText(const QString &installFolder)
         .arg(installFolder);
 }
 
+// Waits for another set-up of this user to end. A lock that cannot be made
+// at all (no runtime folder) leaves the set-up unguarded, as before.
+bool waitForSetupLock(std::optional<platform::SingleInstanceLock> &lock, QString &lockFile)
+{
+    const QDeadlineTimer deadline{std::chrono::seconds(SetupLockWaitSeconds)};
+    for (;;) {
+        lock.emplace(QStringLiteral("LexamoreSetup"));
+        if (!lock->alreadyRunning())
+            return true;
+        lockFile = lock->lockFilePath();
+        lock.reset();
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+// A PathToPic that names the pictures of an install folder that is gone (the
+// wizard's default) follows the install; a folder of the user's stays.
+void followMovedPictures(const QString &themesIni, const QString &installFolder, const QStringList &oldFolders,
+                         SetupReport &report)
+{
+    if (platform::pathKind(themesIni) != platform::PathKind::RegularFile)
+        return;
+    const QString pictures = QLatin1String(store::names::PictureFolder);
+    QString stored = store::readWizardPicturePath(themesIni, installFolder);
+    while (stored.size() > 1 && stored.endsWith(u'/'))
+        stored.chop(1);
+    if (!oldFolders.contains(QFileInfo(stored).absolutePath() + u'/') || QFileInfo(stored).fileName() != pictures
+        || QFileInfo(stored).exists() || !QFileInfo(installFolder + pictures).isDir())
+        return;
+    if (store::writePathToPic(themesIni, installFolder + pictures).written())
+        report.changed.append(QStringLiteral("PathToPic in %1 now names %2 (it named %3, which is gone)")
+                                  .arg(themesIni, installFolder + pictures, stored));
+    else
+        report.errors.append(QStringLiteral("Cannot write %1").arg(themesIni));
+}
+
 } // namespace
 
 QStringList listVocabularyFiles(const QString &folder)
@@ -93,6 +136,21 @@ SetupReport runSetup(const SetupFolders &folders)
     // that the desktop's launcher cannot start.
     if (const QString refused = refusedInstallFolderText(folders.installFolder); !refused.isEmpty()) {
         report.errors.append(refused);
+        return report;
+    }
+    // Named below a folder where nothing can be made: refused with the reason.
+    if (const QString problem = platform::userFoldersProblem(); !problem.isEmpty()) {
+        report.errors.append(problem);
+        return report;
+    }
+    // A double click on the menu entry, or two start.sh: the second set-up
+    // waits, and then finds the user set up (and shows no second wizard).
+    std::optional<platform::SingleInstanceLock> lock;
+    if (QString lockFile; !waitForSetupLock(lock, lockFile)) {
+        report.errors.append(QStringLiteral("Another set-up of Lexamore Tutor for you has been running for %1 seconds "
+                                            "(it holds %2): try again once it has ended.")
+                                 .arg(SetupLockWaitSeconds)
+                                 .arg(lockFile));
         return report;
     }
     const QString samples = folders.installFolder + QLatin1String(SampleFolder);
@@ -158,16 +216,39 @@ SetupReport runSetup(const SetupFolders &folders)
     // no idle entry that would start the saver for a user who is not set up.
     if (staging && !report.succeeded())
         return report;
-    if (!platform::writeRegistryString(QLatin1String(store::names::SaverKey),
-                                       QLatin1String(store::names::DataPathValue), folders.installFolder))
+    const QString saverKey = QLatin1String(store::names::SaverKey);
+    const QString dataPathValue = QLatin1String(store::names::DataPathValue);
+    QStringList oldFolders;   // install folders this user was set up from before, now elsewhere
+    if (const QString old = platform::readRegistryString(saverKey, dataPathValue);
+        !old.isEmpty() && old != folders.installFolder) {
+        report.oldInstallFolder = old;
+        oldFolders.append(old);
+    }
+    if (!platform::writeRegistryString(saverKey, dataPathValue, folders.installFolder))
         report.errors.append(QStringLiteral("Cannot write %1").arg(platform::registryFilePath()));
     if (staging && !report.succeeded())
         return report;
 
-    const AutostartResult autostart = writeIdleAutostart(folders.installFolder);
-    report.idleAutostartWritten = autostart == AutostartResult::Written;
-    if (autostart == AutostartResult::Failed)
-        report.errors.append(QStringLiteral("Cannot write %1").arg(idleAutostartPath()));
+    const AutostartOutcome autostart = writeIdleAutostart(folders.installFolder);
+    report.idleAutostartWritten = autostart.result == AutostartResult::Written;
+    const AutostartOutcome panel = followMovedInstall(platform::panelAutostartFilePath(), folders.installFolder,
+                                                      QLatin1String(store::names::Panel));
+    for (const auto &[entry, outcome] : {std::pair{idleAutostartPath(), autostart},
+                                         std::pair{platform::panelAutostartFilePath(), panel}}) {
+        if (outcome.result == AutostartResult::Failed)
+            report.errors.append(QStringLiteral("Cannot write %1").arg(entry));
+        if (outcome.result == AutostartResult::NotAnEntry)
+            report.warnings.append(QStringLiteral("%1 is no autostart entry (%2): left as it is, so the screen saver "
+                                                  "does not come on when the computer is idle")
+                                       .arg(entry, outcome.reason));
+        if (outcome.result == AutostartResult::Moved) {
+            report.changed.append(QStringLiteral("the autostart entry %1 now starts %2 (it started %3, which is gone)")
+                                      .arg(entry, outcome.newProgram, outcome.oldProgram));
+            oldFolders.append(QFileInfo(outcome.oldProgram).absolutePath() + u'/');
+        }
+    }
+    if (!staging)
+        followMovedPictures(store::themesIniPath(work), folders.installFolder, oldFolders, report);
 
     if (staging && report.succeeded()) {
         // The rename does not replace a data folder that another set-up made meanwhile.

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 #include <utility>
 
 using namespace wizardtest;
@@ -72,11 +73,43 @@ public:
     }
     // Empty when the socket could not be made.
     QString name() const { return m_name; }
+    int fd() const { return m_fd; }
 
 private:
     explicit SilentListener(int fd) : m_fd(fd) {}
     int m_fd = -1;
     QString m_name;
+};
+
+// An X display whose server takes each connection and closes it at once.
+class ClosingListener
+{
+public:
+    ClosingListener() : m_listener(SilentListener::forXDisplay())
+    {
+        if (m_listener.name().isEmpty())
+            return;
+        m_thread = std::thread([fd = m_listener.fd()] {
+            for (;;) {
+                const int connection = ::accept(fd, nullptr, nullptr);
+                if (connection < 0)
+                    return;
+                ::close(connection);
+            }
+        });
+    }
+    ~ClosingListener()
+    {
+        if (m_thread.joinable()) {
+            ::shutdown(m_listener.fd(), SHUT_RDWR);   // ends the accept
+            m_thread.join();
+        }
+    }
+    QString name() const { return m_listener.name(); }
+
+private:
+    SilentListener m_listener;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -89,8 +122,10 @@ TEST(FirstRun, ANewUserMeetsTheWizardOnceADisplayAnswersAndLaterRunsStartThePane
 {
     TempEnvironment env;
     const QString install = env.root() + QStringLiteral("/prefix/lib/lexamore/");
+    const QString log = env.root() + QStringLiteral("/starts.log");
     copyBuiltProgram(QStringLiteral("lexamore-setup"), install);
     copyBuiltProgram(QStringLiteral("LxWizard"), install);
+    writeStub(install + QStringLiteral("LxBackgroundPanel"), log);
     ASSERT_EQ(QProcess::execute(QStringLiteral("cp"),
                                 {QStringLiteral("-r"), builtProgramFolder() + QStringLiteral("/samples"), install}),
               0);
@@ -103,14 +138,24 @@ TEST(FirstRun, ANewUserMeetsTheWizardOnceADisplayAnswersAndLaterRunsStartThePane
     // counts for nothing, and an X display must answer within a few seconds.
     const SilentListener hungX = SilentListener::forXDisplay();
     ASSERT_FALSE(hungX.name().isEmpty());
+    const ClosingListener closingX;
+    ASSERT_FALSE(closingX.name().isEmpty());
     const SilentListener staleWayland =
         SilentListener::atPath(env.runtimeDir() + QStringLiteral("/wayland-stale"), false);
     const SilentListener liveWayland = SilentListener::atPath(env.runtimeDir() + QStringLiteral("/wayland-live"), true);
     ASSERT_FALSE(staleWayland.name().isEmpty());
     ASSERT_FALSE(liveWayland.name().isEmpty());
-    const QString percentInstall = env.root() + QStringLiteral("/100%25 prefix/lib/lexamore/");
-    ASSERT_TRUE(QDir().mkpath(percentInstall));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), install + u'.', percentInstall}), 0);
+    const auto copyOfInstall = [&](const QString &folder, const char *without) {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), install + u'.', folder}), 0);
+        if (without) {
+            EXPECT_TRUE(QFile::remove(folder + QLatin1String(without)));
+        }
+        return folder;
+    };
+    const QString percentInstall = copyOfInstall(env.root() + QStringLiteral("/100%25 prefix/lib/lexamore/"), nullptr);
+    const QString noWizard = copyOfInstall(env.root() + QStringLiteral("/no-wizard/"), "LxWizard");
+    const QString noPanel = copyOfInstall(env.root() + QStringLiteral("/no-panel/"), "LxBackgroundPanel");
     const QString display = qEnvironmentVariable("DISPLAY");
     const QString configBelowAFile = env.writeFile(QStringLiteral("a file"), "x") + QStringLiteral("/config");
 
@@ -124,7 +169,9 @@ TEST(FirstRun, ANewUserMeetsTheWizardOnceADisplayAnswersAndLaterRunsStartThePane
         const char *message;
     } failing[] = {
         {"an X display without a server", QStringLiteral(":987"), QString(), install, env.configHome(),
-         "The display cannot be reached"},
+         "(DISPLAY=:987 refused or closed the connection"},
+        {"an X display that closes the connection at once", closingX.name(), QString(), install, env.configHome(),
+         "refused or closed the connection"},
         {"an X display that never answers", hungX.name(), QString(), install, env.configHome(),
          "gives no answer within 5 seconds"},
         {"a Wayland display without its socket", QString(), QStringLiteral("wayland-987"), install, env.configHome(),
@@ -137,6 +184,10 @@ TEST(FirstRun, ANewUserMeetsTheWizardOnceADisplayAnswersAndLaterRunsStartThePane
          "registry.ini"},
         {"an install folder whose path holds \"%\"", display, QString(), percentInstall, env.configHome(),
          "whose path holds \"%\""},
+        // The programs it will start are looked for before the set-up.
+        {"no wizard installed", display, QString(), noWizard, env.configHome(),
+         "The configuration wizard is not installed"},
+        {"no panel installed", display, QString(), noPanel, env.configHome(), "The background panel is not installed"},
     };
     for (const auto &c : failing) {
         SCOPED_TRACE(c.name);
@@ -169,14 +220,6 @@ TEST(FirstRun, ANewUserMeetsTheWizardOnceADisplayAnswersAndLaterRunsStartThePane
     first.kill();
     first.waitForFinished(5000);
 
-    // Without the panel installed: a message and exit status 1.
-    const ProcessResult noPanel = runProcess(script, {install}, 20000);
-    EXPECT_EQ(noPanel.exitCode, 1);
-    EXPECT_TRUE(noPanel.standardError.contains("The background panel is not installed")) << noPanel.standardError.constData();
-    EXPECT_EQ(waitForWindow(QLatin1String(WizardTitle), 300), 0u) << "the wizard came again";
-
-    const QString log = env.root() + QStringLiteral("/starts.log");
-    writeStub(install + QStringLiteral("LxBackgroundPanel"), log);
     QProcess later;
     later.start(script, {install});
     ASSERT_TRUE(later.waitForStarted(5000));

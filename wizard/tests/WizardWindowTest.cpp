@@ -5,6 +5,7 @@
 
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -251,4 +252,26 @@ TEST_F(WizardWindow, SpeechPageListsTheRealVoicesOrSaysNoneWereFound)
     EXPECT_FALSE(findCheckPictures(grabScreen().copy(windowGeometry(window))).isEmpty()) << "Return did not go on";
     EXPECT_EQ(stored(QStringLiteral("config.ini"), QStringLiteral("CurVoice")), QStringLiteral("Kept Voice"));
     EXPECT_EQ(stored(QStringLiteral("config.ini"), QStringLiteral("SayText")), QStringLiteral("1"));
+}
+
+// Started from the menu before any set-up: a box says what to run, and the
+// wizard shows no page that could not be written.
+TEST_F(WizardWindow, BeforeTheSetUpItSaysToRunTheSetUpInsteadOfShowingPages)
+{
+    ASSERT_TRUE(QDir(dataFolder).removeRecursively());
+    wizard.setProcessChannelMode(QProcess::SeparateChannels);
+    wizard.start(install + QStringLiteral("LxWizard"), {});
+    ASSERT_TRUE(wizard.waitForStarted(5000));
+    const quint64 box = waitForWindow(QStringLiteral("^LxWizard$"), 10000);
+    ASSERT_NE(box, 0u) << "no message";
+    saveWindowShot(box, QStringLiteral("not-set-up"));
+    EXPECT_EQ(waitForWindow(QLatin1String(WizardTitle), 300), 0u) << "the pages came";
+    ASSERT_TRUE(keys(box, {QStringLiteral("Return")}));
+    ASSERT_TRUE(wizard.waitForFinished(5000));
+    EXPECT_EQ(wizard.exitCode(), 1);
+    const QByteArray said = wizard.readAllStandardError();
+    EXPECT_TRUE(said.contains("Lexamore Tutor is not set up for you yet: there is no data folder "
+                              + dataFolder.toUtf8() + ". Run " + install.toUtf8() + "lexamore-setup once"))
+        << said.constData();
+    EXPECT_FALSE(QFileInfo::exists(dataFolder));
 }
