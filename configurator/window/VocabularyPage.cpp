@@ -9,6 +9,7 @@
 #include "platform/Launch.h"
 #include "store/folders/DataFolders.h"
 #include "widgets/linklabel/LinkLabel.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,11 +29,11 @@ VocabularyPage::VocabularyPage(QString dataFolder, QString installFolder, QWidge
     lGetMore->setToolTip(QStringLiteral("Get more vocabularys from our site."));
     label(this, QStringLiteral("Description:"), 241, 7, true);
     tvDataBase = place(new VocabularyTreeView(this), 7, 22, 220, 240);
-    lShortDescription = place(new QLabel(this), 241, 24, 319, 25);
+    lShortDescription = place(new widgets::PlainLabel(this), 241, 24, 319, 25);
     lShortDescription->setWordWrap(true);
     mDesc = place(new QPlainTextEdit(this), 241, 56, 319, 205);
     mDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lCount = place(new QLabel(this), 241, 269, 319, 17);
+    lCount = place(new widgets::PlainLabel(this), 241, 269, 319, 17);
     QFont bold = lCount->font();
     bold.setBold(true);
     lCount->setFont(bold);

@@ -2,6 +2,7 @@
 
 #include "configurator/vocabularies/VocabularyTree.h"
 #include "configurator/vocabularies/VocabularyTreeView.h"
+#include "tests/support/PlainTextCheck.h"
 
 #include <QDir>
 #include <QLabel>
@@ -148,4 +149,30 @@ TEST_F(VocabularyPageTest, AFailedWriteNamesTheFileAndKeepsTheWindowOpen)
     EXPECT_EQ(messages[0].caption, QStringLiteral("Lexamore Tutor Screensaver Configurator"));
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(f.result(), QDialog::Accepted);
+}
+
+// A vocabulary's short description comes from a shared file: what it holds is
+// shown as written, and a picture it seems to name is never opened.
+TEST_F(VocabularyPageTest, EveryLabelShowsTextFromDataAsWritten)
+{
+    plaintext::WatchedFifo fifo(env.root() + QStringLiteral("/picture"));
+    ASSERT_TRUE(fifo.made());
+    const QList<plaintext::Case> texts = plaintext::hostileTexts(fifo.path());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        store::VocabularyContent content;
+        content.description.shortDescription = texts[i].text;
+        ASSERT_TRUE(store::writeVocabularyFile(data + QStringLiteral("Voc/Rich%1.lxdb").arg(i), content));
+    }
+    TForm1 &f = open();
+    f.show();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        f.tsDataBase->tvDataBase->setCurrentItem(item(f, QStringLiteral("Rich%1").arg(i)));
+        f.tsDataBase->lShortDescription->grab();
+        EXPECT_EQ(plaintext::shownText(*f.tsDataBase->lShortDescription).toStdString(), texts[i].text.toStdString()) << texts[i].name;
+    }
+    for (int page = 0; page < f.tsAbout->count(); ++page) {
+        f.tsAbout->setCurrentIndex(page);
+        plaintext::expectLabelsShowAsWritten(f, texts, "the configurator");
+    }
+    EXPECT_FALSE(fifo.opened());
 }

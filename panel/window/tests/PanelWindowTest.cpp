@@ -1,9 +1,11 @@
 #include "panel/vocabulary/tests/VocabularyFixture.h"
+#include "panel/window/CAboutDlg.h"
 #include "panel/window/CPanelDlg.h"
 #include "panel/window/PanelSettings.h"
 #include "platform/Launch.h"
 #include "platform/LockWait.h"
 #include "platform/MessageBox.h"
+#include "tests/support/PlainTextCheck.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QFile>
@@ -216,6 +218,18 @@ TEST_F(PanelWindowTest, AutostartTickIsSetOnlyByAnEntryThatStarts)
 } // namespace
 
 namespace {
+
+// The About box's links come from the links file: shown as written.
+TEST_F(PanelWindowTest, EveryLabelOfTheAboutBoxShowsTextAsWritten)
+{
+    plaintext::WatchedFifo fifo(env.root() + QStringLiteral("/picture"));
+    ASSERT_TRUE(fifo.made());
+    auto panel = makePanel();
+    plaintext::expectLabelsShowAsWritten(*panel, plaintext::hostileTexts(fifo.path()), "the panel");
+    CAboutDlg about(env.root() + QStringLiteral("/install/"));
+    plaintext::expectLabelsShowAsWritten(about, plaintext::hostileTexts(fifo.path()), "the panel's About box");
+    EXPECT_FALSE(fifo.opened());
+}
 
 TEST_F(PanelWindowTest, F1OpensTheHelpAndEnterEscAndCloseLeaveThePanelOpen)
 {
