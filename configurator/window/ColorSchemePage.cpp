@@ -120,6 +120,8 @@ void ColorSchemePage::load(const store::ConfiguratorThemes &themes)
     refillSchemeList();
     if (ColorSchemes.hasSelection())
         cbSchemeChange();
+    if (const QString text = sameSectionText(themes.sameSectionNames); !text.isEmpty())
+        platform::showMessage(text, windowCaption(), platform::MessageIcon::Warning);
 }
 
 store::ConfiguratorThemesSave ColorSchemePage::saved() const
