@@ -7,6 +7,7 @@
 #include "configurator/window/Launches.h"
 
 #include "platform/Launch.h"
+#include "platform/TextFit.h"
 #include "store/folders/DataFolders.h"
 #include "widgets/linklabel/LinkLabel.h"
 #include "widgets/plaintext/PlainLabel.h"
@@ -14,8 +15,23 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextOption>
 
 namespace configurator {
+
+namespace {
+
+// The lines the label holds; a longer text ends in "…" where it is cut. A
+// word wider than the label is cut as well, not drawn past its edge.
+void setFittedText(QLabel *label, const QString &text)
+{
+    QTextOption wrapped;
+    wrapped.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QString fitted = platform::fitText(text, label->font(), wrapped, label->contentsRect().size()).text;
+    label->setText(fitted.replace(QChar::LineSeparator, u'\n'));
+}
+
+} // namespace
 
 VocabularyPage::VocabularyPage(QString dataFolder, QString installFolder, QWidget *parent)
     : QWidget(parent)
@@ -72,9 +88,9 @@ void VocabularyPage::tvDataBaseChange(QTreeWidgetItem *node)
         return;
     const DescriptionTexts texts =
         isVocabulary(node) ? readDescriptionTexts(vocabularyFile(vocabularyFolder(), node)) : promptTexts();
-    lShortDescription->setText(texts.shortDescription);
+    setFittedText(lShortDescription, texts.shortDescription);
     mDesc->setPlainText(texts.description);
-    lCount->setText(texts.counts);
+    setFittedText(lCount, texts.counts);
 }
 
 void VocabularyPage::tvDataBaseCheckClick(QTreeWidgetItem *node)
