@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 // For the trees' tests under Xvfb: what a user does to tick an item out of
 // view. Real clicks in the troughs of both scroll bars, near their far ends,
 // until each is at its end; then a real click on the item's check picture.
@@ -54,6 +56,36 @@ inline bool currentPictureInViewAfterKey(widgets::CheckTree &tree, const QString
         || !QTest::qWaitFor([&] { return tree.currentItem() != before; }, 5000))
         return false;
     return tree.viewport()->rect().contains(tree.checkPictureRect(tree.currentItem()));
+}
+
+// "Level1/Level2/…/Level30/": a folder path thirty deep.
+inline QString thirtyFolders()
+{
+    QString path;
+    for (int depth = 1; depth <= 30; ++depth)
+        path += QStringLiteral("Level%1/").arg(depth);
+    return path;
+}
+
+// The tree expanded, the shown item of that name reached by real clicks in
+// the scroll bars and ticked by a real click on its picture; on the way, the
+// column is wider than the view, the click leaves the view where it was and
+// the Up key keeps the folder above in view.
+inline void tickDeepItemByClicks(widgets::CheckTree &tree, const QString &name)
+{
+    tree.expandAll();
+    QTreeWidgetItem *item = tree.findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(item, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+
+    ASSERT_TRUE(scrollToTheEndAndClickPicture(tree, item));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widgets::CheckTree::checkState(item) == Qt::Checked; }, 5000));
+    EXPECT_EQ(tree.currentItem(), item);
+    EXPECT_EQ(tree.horizontalScrollBar()->value(), tree.horizontalScrollBar()->maximum())
+        << "the click scrolled the tree away";
+    EXPECT_TRUE(currentPictureInViewAfterKey(tree, QStringLiteral("Up")))
+        << "the arrow key scrolled the folder above out of view";
 }
 
 } // namespace checktreetest

@@ -19,9 +19,7 @@ TEST(DeepTree, TheDeepestVocabularyIsScrolledToAndTickedByAClick)
     wizard::WizardFolders folders;
     folders.appDir = env.root() + QStringLiteral("/install/");
     folders.dataDir = env.makeDataFolder();
-    QString path;
-    for (int depth = 1; depth <= 30; ++depth)
-        path += QStringLiteral("Level%1/").arg(depth);
+    QString path = checktreetest::thirtyFolders();
     env.writeFile(QStringLiteral("data/Lexamore/Voc/") + path + QStringLiteral("Deepest.lxdb"), "");
     env.writeFile(QStringLiteral("data/Lexamore/Voc/Basic.lxdb"), "");
 
@@ -29,19 +27,7 @@ TEST(DeepTree, TheDeepestVocabularyIsScrolledToAndTickedByAClick)
     page.activate();
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    CTreeCtrlWith3StateCB *tree = page.tree();
-    tree->expandAll();
-    QTreeWidgetItem *deepest = tree->findItems(QStringLiteral("Deepest"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
-    ASSERT_NE(deepest, nullptr);
-    QCoreApplication::processEvents();
-    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
-
-    ASSERT_TRUE(checktreetest::scrollToTheEndAndClickPicture(*tree, deepest));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->GetItemCheckState(deepest) == CTreeCtrlWith3StateCB::Checked; }, 5000));
-    EXPECT_EQ(tree->horizontalScrollBar()->value(), tree->horizontalScrollBar()->maximum())
-        << "the click scrolled the tree away";
-    EXPECT_TRUE(checktreetest::currentPictureInViewAfterKey(*tree, QStringLiteral("Up")))
-        << "the arrow key scrolled the folder above out of view";
+    checktreetest::tickDeepItemByClicks(*page.tree(), QStringLiteral("Deepest"));
     EXPECT_EQ(page.collectedList(), QStringLiteral(";\\") + path.replace(u'/', u'\\') + QStringLiteral("Deepest;"));
 }
 
