@@ -87,6 +87,13 @@ CheckTree::CheckTree(const CheckColours &colours, QWidget *parent)
     fitColumnLater();
 }
 
+// The tree widget removes its items after this part of it is gone: their
+// removal must not reach fitColumnLater.
+CheckTree::~CheckTree()
+{
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void CheckTree::fitColumnLater()
 {
     if (m_fitPending)

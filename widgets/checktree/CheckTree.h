@@ -28,6 +28,7 @@ class CheckTree : public QTreeWidget
 
 public:
     explicit CheckTree(const CheckColours &colours, QWidget *parent = nullptr);
+    ~CheckTree() override;
 
     // Unchecked for an item that was never given a state.
     static Qt::CheckState checkState(const QTreeWidgetItem *item);
