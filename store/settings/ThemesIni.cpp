@@ -115,8 +115,9 @@ int configuratorSchemeIndex(const QStringList &schemeNames, const QString &curSc
         return -1;
     if (curScheme.isEmpty())
         return 0;
+    const QString section = platform::iniSectionKey(curScheme);
     for (qsizetype i = 0; i < schemeNames.size(); ++i) {
-        if (schemeNames[i].compare(curScheme, Qt::CaseInsensitive) == 0)
+        if (platform::iniSectionKey(schemeNames[i]) == section)
             return int(i);
     }
     return 0;

@@ -87,8 +87,9 @@ struct ConfiguratorThemes
 ConfiguratorThemes readConfiguratorThemes(const QString &themesIni, const QString &installFolder);
 
 // The scheme the configurator shows: an empty CurScheme or one that names no
-// listed scheme gives the first; names compare without regard to case. -1 for
-// an empty list.
+// listed scheme gives the first; names compare as the file finds sections
+// (platform::iniSectionKey: case and white space at the ends ignored), the
+// scheme the screen saver reads for it. -1 for an empty list.
 int configuratorSchemeIndex(const QStringList &schemeNames, const QString &curScheme);
 
 // What the screen saver reads from section "main" at start.
