@@ -57,7 +57,7 @@ std::optional<KeyValue> keyValue(const QString &line)
 // configurator's save of a thousand schemes looks up thousands of sections.
 QString nameKey(const QString &name)
 {
-    return name.trimmed().toCaseFolded();
+    return iniSectionKey(name);
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -105,6 +105,11 @@ bool isWritable(const QString &section, const QString &key, const QString &value
 }
 
 } // namespace
+
+QString iniSectionKey(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
 
 struct IniFile::Document
 {

@@ -25,6 +25,11 @@ namespace platform {
 
 class LockWait;
 
+// What a section name is found by: the name without Unicode white space at
+// either end, case folded. Two names with one key name one section, so a check
+// that a new name is not taken compares these keys.
+QString iniSectionKey(const QString &name);
+
 // Several keys of one file changed by one rewrite: one lock, one read, one
 // replace, the changes made in the order given.
 class IniChanges

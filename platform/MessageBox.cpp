@@ -70,7 +70,10 @@ MessageAnswer showMessage(const QString &text, const QString &caption, MessageIc
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return closedAnswer(buttons);
 
-    QMessageBox box(toQt(icon), caption, text, toQt(buttons), QApplication::activeWindow());
+    QMessageBox box(toQt(icon), caption, QString(), toQt(buttons), QApplication::activeWindow());
+    // The text often names a file or holds a setting: shown as written.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     if (defaultAnswer)
         box.setDefaultButton(toQt(*defaultAnswer));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 namespace platform {
 
@@ -57,40 +56,13 @@ QString sectionFor(const QString &keyPath)
     return QLatin1String(RootPrefix) + normalizedKey(keyPath);
 }
 
-// The keys of an entry's [Desktop Entry] group, values as written.
-QHash<QString, QString> desktopEntryKeys(const QString &text)
-{
-    QHash<QString, QString> keys;
-    bool inEntry = false;
-    for (const QString &raw : text.split(u'\n')) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(u'[')) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (inEntry && equals > 0 && !line.startsWith(u'#'))
-            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
-    }
-    return keys;
-}
-
+// An entry the desktop will not start is no value.
 std::optional<QString> readAutostart()
 {
     const WholeFile file = readSettingsFile(autostartFile());
     if (!file.ok())
         return std::nullopt;
-    const QHash<QString, QString> keys = desktopEntryKeys(QString::fromUtf8(file.bytes));
-    // An entry the desktop will not start is no value: Hidden=true counts as
-    // deleted, and the desktop's start-up settings switch it off with the
-    // second key.
-    if (keys.value(QStringLiteral("Hidden")) == QLatin1String("true")
-        || keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) == QLatin1String("false"))
-        return std::nullopt;
-    const auto exec = keys.constFind(QStringLiteral("Exec"));
-    if (exec == keys.cend())
-        return std::nullopt;
-    return platform::programFromDesktopExec(*exec);
+    return platform::autostartProgram(file.bytes, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 }
 
 bool writeAutostart(const QString &value)

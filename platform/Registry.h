@@ -11,8 +11,9 @@
 //     ${XDG_DATA_HOME:-~/.local/share}
 //   Software\Microsoft\Windows\CurrentVersion\Run, LxBPanel: the Exec command
 //     of ${XDG_CONFIG_HOME:-~/.config}/autostart/LxBPanel.desktop (written and
-//     removed with the value); an entry the desktop will not start (Hidden=true,
-//     X-GNOME-Autostart-enabled=false) is no value, and writing one replaces it.
+//     removed with the value); an entry the desktop will not start (hidden,
+//     switched off, its program gone, not shown on the desktops running: see
+//     autostartProgram in DesktopEntry.h) is no value, and writing one replaces it.
 namespace platform {
 
 inline constexpr char ShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
 #include "store/settings/LinksIni.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +59,7 @@ QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QStyle *st
 
 QLabel *boldLabel(const QString &text, int pointSize, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new widgets::PlainLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
     if (pointSize > 0)
@@ -90,7 +91,7 @@ TForm1::TForm1(const BuilderFolders &folders, QWidget *parent)
     const QString designTexts[] = {QStringLiteral("Common words: 0"), QStringLiteral("Active words: 0"),
                                    QStringLiteral("Name: ")};
     for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(designTexts[i], this);
+        m_panels[i] = new widgets::PlainLabel(designTexts[i], this);
         m_panels[i]->setObjectName(QStringLiteral("panel%1").arg(i));
         m_panels[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(m_panels[i]);
@@ -276,9 +277,9 @@ QWidget *TForm1::buildDescriptionPage()
     (new QVBoxLayout(shortBox))->addWidget(eShortDesc);
     auto *authorBox = new QGroupBox(QStringLiteral("Author Information"), page);
     auto *authorLayout = new QGridLayout(authorBox);
-    authorLayout->addWidget(new QLabel(QStringLiteral("Autor name:"), authorBox), 0, 0);
-    authorLayout->addWidget(new QLabel(QStringLiteral("E-mail:"), authorBox), 0, 1);
-    authorLayout->addWidget(new QLabel(QStringLiteral(" Web-site:"), authorBox), 0, 2);
+    authorLayout->addWidget(new widgets::PlainLabel(QStringLiteral("Autor name:"), authorBox), 0, 0);
+    authorLayout->addWidget(new widgets::PlainLabel(QStringLiteral("E-mail:"), authorBox), 0, 1);
+    authorLayout->addWidget(new widgets::PlainLabel(QStringLiteral(" Web-site:"), authorBox), 0, 2);
     authorLayout->addWidget(eName, 1, 0);
     authorLayout->addWidget(eEMail, 1, 1);
     authorLayout->addWidget(eURL, 1, 2);

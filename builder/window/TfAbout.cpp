@@ -1,6 +1,7 @@
 #include "builder/window/TfAbout.h"
 
 #include "widgets/linklabel/LinkLabel.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +38,7 @@ TfAbout::TfAbout(const QString &productLink, const QString &makerLink, QWidget *
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
 
-    auto *title = new QLabel(QStringLiteral("Lexamore Tutor Vocabulary Builder"), this);
+    auto *title = new widgets::PlainLabel(QStringLiteral("Lexamore Tutor Vocabulary Builder"), this);
     QFont titleFont = font();
     titleFont.setPointSize(12);
     titleFont.setBold(true);
@@ -46,9 +47,9 @@ TfAbout::TfAbout(const QString &productLink, const QString &makerLink, QWidget *
     placed(title, 31, 16);
     // Fonts substituted for the design's may be wider: the box grows, never clips.
     setFixedSize(std::max(319, title->x() + title->width() + 31), 193);
-    placed(new QLabel(QStringLiteral("Version 2.6  4 February 2008"), this), 123, 48);
-    placed(new QLabel(QStringLiteral("Word lists for Lexamore Tutor,"), this), 31, 72);
-    placed(new QLabel(QStringLiteral("typed or imported."), this), 103, 96);
+    placed(new widgets::PlainLabel(QStringLiteral("Version 2.6  4 February 2008"), this), 123, 48);
+    placed(new widgets::PlainLabel(QStringLiteral("Word lists for Lexamore Tutor,"), this), 31, 72);
+    placed(new widgets::PlainLabel(QStringLiteral("typed or imported."), this), 103, 96);
 
     QFont linkFont = font();
     linkFont.setBold(true);

@@ -1,6 +1,7 @@
 #include "builder/window/TfImport.h"
 
 #include "platform/MessageBox.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -102,7 +103,7 @@ TfImport::TfImport(QWidget *parent)
     connect(proceed, &QPushButton::clicked, this, &TfImport::tProcClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *separatorLabel = new QLabel(QStringLiteral("Separator"), this);
+    auto *separatorLabel = new widgets::PlainLabel(QStringLiteral("Separator"), this);
     auto *controls = new QGridLayout;
     controls->addWidget(rStringByString, 0, 0);
     controls->addWidget(separatorLabel, 0, 1);

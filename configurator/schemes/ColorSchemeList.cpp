@@ -1,17 +1,21 @@
 #include "configurator/schemes/ColorSchemeList.h"
 
+#include "platform/IniFile.h"
+
 namespace configurator {
 
 namespace {
 
 QString trimmedName(const QString &name)
 {
-    // Blanks and control characters, as the input box's text is trimmed.
+    // Control characters, as the input box's text is trimmed, and every
+    // white space the file's section lookup drops.
+    const auto dropped = [](QChar c) { return c.unicode() <= 0x20 || c.isSpace(); };
     qsizetype begin = 0;
     qsizetype end = name.size();
-    while (begin < end && name.at(begin).unicode() <= 0x20)
+    while (begin < end && dropped(name.at(begin)))
         ++begin;
-    while (end > begin && name.at(end - 1).unicode() <= 0x20)
+    while (end > begin && dropped(name.at(end - 1)))
         --end;
     return name.mid(begin, end - begin);
 }
@@ -54,10 +58,13 @@ ColorSchemeList::AddResult ColorSchemeList::add(const QString &name)
     const QString trimmed = trimmedName(name);
     if (trimmed.isEmpty())
         return AddResult::Empty;
+    if (store::isOwnSectionName(trimmed))
+        return AddResult::FileOwnSection;
     if (!store::canHoldSchemeName(trimmed))
         return AddResult::ForbiddenCharacter;
+    const QString section = platform::iniSectionKey(trimmed);
     for (const QString &listed : std::as_const(m_names)) {
-        if (listed.compare(trimmed, Qt::CaseInsensitive) == 0)
+        if (platform::iniSectionKey(listed) == section)
             return AddResult::Duplicate;
     }
     m_names.append(trimmed);
@@ -106,11 +113,26 @@ QString addRefusalText(ColorSchemeList::AddResult result, const QString &name)
         return QStringLiteral("A color scheme named \"%1\" already exists.").arg(name.trimmed());
     case ColorSchemeList::AddResult::ForbiddenCharacter:
         return QStringLiteral("The name of a color scheme cannot hold \";\", \"[\", \"]\" or a line break.");
+    case ColorSchemeList::AddResult::FileOwnSection:
+        return QStringLiteral("\"%1\" is the name of the settings' own section: choose another name.")
+            .arg(name.trimmed());
     case ColorSchemeList::AddResult::Added:
     case ColorSchemeList::AddResult::Empty:
         break;
     }
     return {};
+}
+
+QString sameSectionText(const QStringList &leftOut)
+{
+    if (leftOut.isEmpty())
+        return {};
+    QStringList quoted;
+    for (const QString &name : leftOut)
+        quoted << u'"' + name + u'"';
+    return QStringLiteral("themes.ini lists color schemes whose names differ only in letter case or in blanks at "
+                          "an end, which share one section of colors. Only the first of each is shown; left out: %1.")
+        .arg(quoted.join(QStringLiteral(", ")));
 }
 
 } // namespace configurator

@@ -17,7 +17,7 @@ class ColorSchemeList
 {
 public:
     enum class Field { ScreenColor, BgColor1, BgColor2, TextColor1, TextColor2 };
-    enum class AddResult { Added, Empty, Duplicate, ForbiddenCharacter };
+    enum class AddResult { Added, Empty, Duplicate, ForbiddenCharacter, FileOwnSection };
     enum class DeleteCheck { Allowed, NothingToDelete, LastScheme };
 
     // The names and records as read; the selection as CurScheme gives it.
@@ -30,11 +30,13 @@ public:
     const store::TColorScheme &current() const { return m_schemes[m_selected]; }
     void select(int index);
 
-    // The name without blanks and control characters at either end. Refused:
-    // an empty name, one already listed (compared without regard to case, as
-    // sections are), and one that store::canHoldSchemeName refuses (";", "[",
-    // "]" or a line break would split the list or break the section). An added scheme has the new-scheme defaults and
-    // becomes the selection.
+    // The name without white space and control characters at either end.
+    // Refused: an empty name; one that finds a listed scheme's section (keys
+    // compared as the file finds sections, so "Night" + U+3000 is "night");
+    // "main", the file's own section; and one that store::canHoldSchemeName
+    // refuses (";", "[", "]" or a line break would split the list or break the
+    // section). An added scheme has the new-scheme defaults and becomes the
+    // selection.
     AddResult add(const QString &name);
 
     DeleteCheck canDelete() const;
@@ -55,5 +57,8 @@ private:
 
 // The text of a refused name, empty for Added and Empty (nothing to say).
 QString addRefusalText(ColorSchemeList::AddResult result, const QString &name);
+// What the page says when the file listed names that find the section of a
+// name before them; empty when there were none.
+QString sameSectionText(const QStringList &leftOut);
 
 } // namespace configurator

@@ -3,6 +3,7 @@
 #include "configurator/window/FixedPlaces.h"
 
 #include "widgets/linklabel/LinkLabel.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QLabel>
 
@@ -28,7 +29,7 @@ LinkLabel *aboutLink(QWidget *parent, const QString &text, int x, int y, int wid
 AboutPage::AboutPage(const QString &installFolder, QWidget *parent)
     : QWidget(parent)
 {
-    auto *Label9 = place(new QLabel(QStringLiteral("Lexamore Tutor Screensaver  v. 2.6"), this), 48, 16, 471, 29);
+    auto *Label9 = place(new widgets::PlainLabel(QStringLiteral("Lexamore Tutor Screensaver  v. 2.6"), this), 48, 16, 471, 29);
     QFont title(QStringLiteral("Verdana"));
     title.setBold(true);
     title.setItalic(true);
@@ -36,7 +37,7 @@ AboutPage::AboutPage(const QString &installFolder, QWidget *parent)
     Label9->setFont(title);
     Label9->setStyleSheet(QStringLiteral("color: #808000;"));
     widened(Label9);
-    auto *Label13 = place(new QLabel(QStringLiteral("Learn new words while you work and while you rest."), this),
+    auto *Label13 = place(new widgets::PlainLabel(QStringLiteral("Learn new words while you work and while you rest."), this),
                           96, 56, 386, 13);
     QFont bold = Label13->font();
     bold.setBold(true);

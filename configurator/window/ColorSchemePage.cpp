@@ -5,6 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/WinColor.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,14 +33,14 @@ ColorSchemePage::ColorSchemePage(Dialogs dialogs, QWidget *parent)
     : QWidget(parent)
     , m_dialogs(std::move(dialogs))
 {
-    pScreen = place(new QLabel(this), 7, 7, 201, 185);
+    pScreen = place(new widgets::PlainLabel(this), 7, 7, 201, 185);
     pScreen->setStyleSheet(colorStyle(Qt::black, Qt::black));
     QFont frameFont(QStringLiteral("Verdana"));
     frameFont.setBold(true);
     frameFont.setItalic(true);
     frameFont.setPixelSize(29);
-    pFrame1 = place(new QLabel(QStringLiteral("Text 1"), this), 21, 21, 130, 65);
-    pFrame2 = place(new QLabel(QStringLiteral("Text 2"), this), 66, 112, 130, 65);
+    pFrame1 = place(new widgets::PlainLabel(QStringLiteral("Text 1"), this), 21, 21, 130, 65);
+    pFrame2 = place(new widgets::PlainLabel(QStringLiteral("Text 2"), this), 66, 112, 130, 65);
     for (QLabel *frame : {pFrame1, pFrame2}) {
         frame->setFont(frameFont);
         frame->setAlignment(Qt::AlignCenter);
@@ -63,7 +64,7 @@ ColorSchemePage::ColorSchemePage(Dialogs dialogs, QWidget *parent)
     if (auto *edit = seLayerTransparency->findChild<QLineEdit *>())
         edit->setReadOnly(true);
     bScreenColor = button(this, QStringLiteral("&Screen color"), 407, 131, 100, 23);
-    place(new QLabel(QStringLiteral("Change  background image every "), this), 222, 175, 164, 14);
+    place(new widgets::PlainLabel(QStringLiteral("Change  background image every "), this), 222, 175, 164, 14);
     seChangeBGI = place(spin(this, 0, 100, 2), 390, 170, 42, 22);
     label(this, QStringLiteral("slide(s)"), 436, 175);
 
@@ -119,6 +120,8 @@ void ColorSchemePage::load(const store::ConfiguratorThemes &themes)
     refillSchemeList();
     if (ColorSchemes.hasSelection())
         cbSchemeChange();
+    if (const QString text = sameSectionText(themes.sameSectionNames); !text.isEmpty())
+        platform::showMessage(text, windowCaption(), platform::MessageIcon::Warning);
 }
 
 store::ConfiguratorThemesSave ColorSchemePage::saved() const

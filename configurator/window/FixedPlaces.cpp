@@ -1,6 +1,7 @@
 #include "configurator/window/FixedPlaces.h"
 
 #include "store/settings/LinksIni.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,7 @@ QLabel *widened(QLabel *label)
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, bool bold)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new widgets::PlainLabel(text, parent);
     if (bold) {
         QFont f = l->font();
         f.setBold(true);

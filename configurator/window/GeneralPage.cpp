@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "store/settings/LinksIni.h"
 #include "store/speech/Speech.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,8 +60,8 @@ GeneralPage::GeneralPage(QString installFolder, QWidget *parent)
     BitBtn1->setToolTip(QStringLiteral("Speak the test text"));
 
     auto *Fonts = place(new QGroupBox(QStringLiteral("Fonts"), this), 285, 14, 275, 90);
-    place(new QLabel(QStringLiteral("For Text1:"), Fonts), 16, 24, 51, 14);
-    place(new QLabel(QStringLiteral("For Text2:"), Fonts), 16, 56, 51, 14);
+    place(new widgets::PlainLabel(QStringLiteral("For Text1:"), Fonts), 16, 24, 51, 14);
+    place(new widgets::PlainLabel(QStringLiteral("For Text2:"), Fonts), 16, 56, 51, 14);
     cbFont1 = place(new QComboBox(Fonts), 72, 20, 193, 21);
     cbFont2 = place(new QComboBox(Fonts), 72, 52, 193, 21);
 

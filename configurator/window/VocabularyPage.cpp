@@ -7,14 +7,31 @@
 #include "configurator/window/Launches.h"
 
 #include "platform/Launch.h"
+#include "platform/TextFit.h"
 #include "store/folders/DataFolders.h"
 #include "widgets/linklabel/LinkLabel.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextOption>
 
 namespace configurator {
+
+namespace {
+
+// The lines the label holds; a longer text ends in "…" where it is cut. A
+// word wider than the label is cut as well, not drawn past its edge.
+void setFittedText(QLabel *label, const QString &text)
+{
+    QTextOption wrapped;
+    wrapped.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QString fitted = platform::fitText(text, label->font(), wrapped, label->contentsRect().size()).text;
+    label->setText(fitted.replace(QChar::LineSeparator, u'\n'));
+}
+
+} // namespace
 
 VocabularyPage::VocabularyPage(QString dataFolder, QString installFolder, QWidget *parent)
     : QWidget(parent)
@@ -28,11 +45,11 @@ VocabularyPage::VocabularyPage(QString dataFolder, QString installFolder, QWidge
     lGetMore->setToolTip(QStringLiteral("Get more vocabularys from our site."));
     label(this, QStringLiteral("Description:"), 241, 7, true);
     tvDataBase = place(new VocabularyTreeView(this), 7, 22, 220, 240);
-    lShortDescription = place(new QLabel(this), 241, 24, 319, 25);
+    lShortDescription = place(new widgets::PlainLabel(this), 241, 24, 319, 25);
     lShortDescription->setWordWrap(true);
     mDesc = place(new QPlainTextEdit(this), 241, 56, 319, 205);
     mDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lCount = place(new QLabel(this), 241, 269, 319, 17);
+    lCount = place(new widgets::PlainLabel(this), 241, 269, 319, 17);
     QFont bold = lCount->font();
     bold.setBold(true);
     lCount->setFont(bold);
@@ -71,9 +88,9 @@ void VocabularyPage::tvDataBaseChange(QTreeWidgetItem *node)
         return;
     const DescriptionTexts texts =
         isVocabulary(node) ? readDescriptionTexts(vocabularyFile(vocabularyFolder(), node)) : promptTexts();
-    lShortDescription->setText(texts.shortDescription);
+    setFittedText(lShortDescription, texts.shortDescription);
     mDesc->setPlainText(texts.description);
-    lCount->setText(texts.counts);
+    setFittedText(lCount, texts.counts);
 }
 
 void VocabularyPage::tvDataBaseCheckClick(QTreeWidgetItem *node)

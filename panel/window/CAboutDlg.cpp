@@ -2,6 +2,7 @@
 
 #include "store/settings/LinksIni.h"
 #include "widgets/linklabel/LinkLabel.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -41,8 +42,8 @@ CAboutDlg::CAboutDlg(const QString &installFolder, QWidget *parent)
     m_linkDownload->setTarget(download);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(centred(new QLabel(QStringLiteral("Lexamore Background Panel"), this)));
-    auto *version = centred(new QLabel(this));
+    layout->addWidget(centred(new widgets::PlainLabel(QStringLiteral("Lexamore Background Panel"), this)));
+    auto *version = centred(new widgets::PlainLabel(this));
     version->setText(QStringLiteral("Version ") + QStringLiteral("2.2") + QStringLiteral(",  ")
                      + QStringLiteral("November 14'05"));
     version->setObjectName(QStringLiteral("version"));

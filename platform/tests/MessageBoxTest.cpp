@@ -1,8 +1,12 @@
 #include "platform/MessageBox.h"
 
+#include "tests/support/PlainTextCheck.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -122,6 +126,30 @@ TEST(MessageBoxTest, EnterPressesTheDefaultButtonAndEscapeAnswersNo)
                               row.defaultAnswer),
                   row.expected);
     }
+}
+
+// A box's text often names a file or holds a setting: it shows as written,
+// and a picture it seems to name is never opened.
+TEST(MessageBoxTest, TheTextShowsAsWritten)
+{
+    QTemporaryDir dir;
+    plaintext::WatchedFifo fifo(dir.filePath(QStringLiteral("picture")));
+    ASSERT_TRUE(fifo.made());
+    for (const plaintext::Case &c : plaintext::hostileTexts(fifo.path())) {
+        SCOPED_TRACE(c.name);
+        QString shown;
+        whenBoxIsShown([&](QMessageBox *box) {
+            box->grab();
+            for (const QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text() == c.text)
+                    shown = plaintext::shownText(*label);
+            }
+            box->close();
+        });
+        showMessage(c.text, QStringLiteral("Builder"), MessageIcon::Error);
+        EXPECT_EQ(shown.toStdString(), c.text.toStdString());
+    }
+    EXPECT_FALSE(fifo.opened());
 }
 
 } // namespace

@@ -95,6 +95,11 @@ TEST(RegistryTest, RunValueIsTheAutostartEntry)
         {"quoted as the panel writes it", u'"' + odd + u'"', odd,
          "\"" + oddRoot + "/my dir/\\\\\"q\\\\\"/\\\\$HOME/100%%/back\\\\\\\\slash/LxBackgroundPanel\""},
     };
+    // The value is there while the entry starts its program.
+    for (const QString &program : {plain, odd}) {
+        env.writeFile(program.mid(env.root().size() + 1), "#!/bin/sh\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    }
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(writeRegistryString(run, QStringLiteral("lxbpanel"), row.value));

@@ -4,6 +4,8 @@
 
 #include "platform/IniFile.h"
 
+#include <QSet>
+
 namespace store {
 
 namespace {
@@ -56,7 +58,12 @@ bool canHoldSchemeName(const QString &name)
         if (c == u']' || c == u'[' || c == u';' || c == u'\n' || c == u'\r')
             return false;
     }
-    return true;
+    return !isOwnSectionName(name);
+}
+
+bool isOwnSectionName(const QString &name)
+{
+    return platform::iniSectionKey(name) == platform::iniSectionKey(Main);
 }
 
 QStringList parseThemeList(const QString &value)
@@ -88,9 +95,16 @@ ConfiguratorThemes readConfiguratorThemes(const QString &themesIni, const QStrin
     t.pathToPic = ini.readString(Main, key(themes::PathToPic), defaultPictureFolder(installFolder));
     t.useSchemeMode = ini.readInteger(Main, key(themes::UseSchemeMode), t.useSchemeMode);
     t.changePictAfter = ini.readInteger(Main, key(themes::ChangePictAfter), t.changePictAfter);
-    t.schemeNames = parseThemeList(ini.readString(Main, key(themes::ThemeList), QString()));
-    for (const QString &name : std::as_const(t.schemeNames))
-        t.schemes.append(readScheme(ini, name, ConfiguratorSchemeDefaults));
+    QSet<QString> sections;
+    for (const QString &name : parseThemeList(ini.readString(Main, key(themes::ThemeList), QString()))) {
+        if (const QString section = platform::iniSectionKey(name); !sections.contains(section)) {
+            sections.insert(section);
+            t.schemeNames.append(name);
+            t.schemes.append(readScheme(ini, name, ConfiguratorSchemeDefaults));
+        } else {
+            t.sameSectionNames.append(name);
+        }
+    }
     t.curScheme = ini.readString(Main, key(themes::CurScheme), t.curScheme);
     return t;
 }
@@ -101,8 +115,9 @@ int configuratorSchemeIndex(const QStringList &schemeNames, const QString &curSc
         return -1;
     if (curScheme.isEmpty())
         return 0;
+    const QString section = platform::iniSectionKey(curScheme);
     for (qsizetype i = 0; i < schemeNames.size(); ++i) {
-        if (schemeNames[i].compare(curScheme, Qt::CaseInsensitive) == 0)
+        if (platform::iniSectionKey(schemeNames[i]) == section)
             return int(i);
     }
     return 0;

@@ -49,8 +49,13 @@ inline constexpr TColorScheme SaverSchemeDefaults{140, 0, 16777215, 16777215, 0,
 
 // Whether a scheme name can stand in ThemeList and name its own section: no
 // ";" (it would split the list), no "[" or "]" (they would break the section
-// header), no line break.
+// header), no line break, and not the name of the section the file uses for
+// itself (isOwnSectionName).
 bool canHoldSchemeName(const QString &name);
+// Whether the name finds section "main" (compared as sections are found,
+// platform::iniSectionKey): a scheme of that name would write its colours
+// among the file's own keys.
+bool isOwnSectionName(const QString &name);
 
 // The names of ThemeList: the text up to each ";" in turn, untrimmed (two ";"
 // in a row give an empty name); text after the last ";" is no name. A name
@@ -74,12 +79,17 @@ struct ConfiguratorThemes
     QStringList schemeNames;
     QList<TColorScheme> schemes;   // one per name, same index
     QString curScheme;             // default empty
+    // Listed names that find the section of a name before them (they differ
+    // only in case or in white space at an end): left out, so that two
+    // schemes never share one section's colours.
+    QStringList sameSectionNames;
 };
 ConfiguratorThemes readConfiguratorThemes(const QString &themesIni, const QString &installFolder);
 
 // The scheme the configurator shows: an empty CurScheme or one that names no
-// listed scheme gives the first; names compare without regard to case. -1 for
-// an empty list.
+// listed scheme gives the first; names compare as the file finds sections
+// (platform::iniSectionKey: case and white space at the ends ignored), the
+// scheme the screen saver reads for it. -1 for an empty list.
 int configuratorSchemeIndex(const QStringList &schemeNames, const QString &curScheme);
 
 // What the screen saver reads from section "main" at start.

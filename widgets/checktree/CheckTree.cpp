@@ -2,8 +2,11 @@
 
 #include "widgets/checktree/CheckPicture.h"
 
+#include <QHeaderView>
 #include <QIcon>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <array>
 
@@ -61,6 +64,76 @@ CheckTree::CheckTree(const CheckColours &colours, QWidget *parent)
     setIconSize(QSize(CheckPictureSize, CheckPictureSize));
     setHeaderHidden(true);
     setColumnCount(1);
+
+    // The header would stretch the column to the view and cut long or deep
+    // items at its edge; its width follows the items instead.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    header()->setResizeContentsPrecision(-1);   // every shown item counts
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QTreeView::expanded, this, &CheckTree::fitColumnLater);
+    connect(this, &QTreeView::collapsed, this, &CheckTree::fitColumnLater);
+    QAbstractItemModel *items = model();
+    connect(items, &QAbstractItemModel::rowsInserted, this, &CheckTree::fitColumnLater);
+    connect(items, &QAbstractItemModel::rowsRemoved, this, &CheckTree::fitColumnLater);
+    connect(items, &QAbstractItemModel::modelReset, this, &CheckTree::fitColumnLater);
+    connect(items, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                // A tick changes no width; a new name may.
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::FontRole))
+                    fitColumnLater();
+            });
+    fitColumnLater();
+}
+
+// The tree widget removes its items after this part of it is gone: their
+// removal must not reach fitColumnLater.
+CheckTree::~CheckTree()
+{
+    disconnect(model(), nullptr, this, nullptr);
+}
+
+void CheckTree::fitColumnLater()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        fitColumn();
+    });
+}
+
+void CheckTree::fitColumn()
+{
+    const int width = std::max(viewport()->width(), sizeHintForColumn(0));
+    if (header()->sectionSize(0) != width)
+        header()->resizeSection(0, width);
+}
+
+void CheckTree::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    fitColumn();
+}
+
+void CheckTree::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QScrollBar *across = horizontalScrollBar();
+    const int kept = across->value();
+    QTreeWidget::scrollTo(index, hint);
+    across->setValue(kept);
+    if (!index.isValid())
+        return;
+    // The picture starts at the item's indentation; its name follows.
+    const QRect cell = visualRect(index);
+    const int start = cell.left() - indentation();
+    const int wanted = std::min(sizeHintForIndex(index).width() + indentation(), viewport()->width());
+    if (start < 0)
+        across->setValue(across->value() + start);
+    else if (start + wanted > viewport()->width())
+        across->setValue(across->value() + start + wanted - viewport()->width());
 }
 
 Qt::CheckState CheckTree::checkState(const QTreeWidgetItem *item)

@@ -11,6 +11,8 @@
 // its whole subtree: Qt's auto-tristate items do both. Which input toggles is
 // each user's own rule; the tree says where the picture stands, and Qt's own
 // toggle (a release on the style's check box, Space pressed) is switched off.
+// Items deep enough to run past the right edge are reached with a horizontal
+// scroll bar: the column is as wide as its widest shown item.
 namespace widgets {
 
 struct CheckColours
@@ -26,6 +28,7 @@ class CheckTree : public QTreeWidget
 
 public:
     explicit CheckTree(const CheckColours &colours, QWidget *parent = nullptr);
+    ~CheckTree() override;
 
     // Unchecked for an item that was never given a state.
     static Qt::CheckState checkState(const QTreeWidgetItem *item);
@@ -39,7 +42,22 @@ public:
     // The item whose check picture is at the point, if any.
     QTreeWidgetItem *checkPictureAt(const QPoint &point) const;
 
+    // Brings the item's row into view and, across, its picture and as much
+    // of its name as fits; a view scrolled across stays where it is while the
+    // item is already in view (Qt scrolls a column wider than the view back to
+    // its start, so the arrow keys would lose every deep item).
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The column as wide as the widest shown item, at least the view's width;
+    // once per turn of the event loop however many items changed.
+    void fitColumnLater();
+    void fitColumn();
+
+    bool m_fitPending = false;
     class PictureDelegate;
     PictureDelegate *m_delegate;
 };

@@ -13,7 +13,7 @@ const QColor VisitedColor(85, 26, 139);
 } // namespace
 
 LinkLabel::LinkLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : PlainLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -23,7 +23,7 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent)
 void LinkLabel::setTarget(const QString &target)
 {
     m_target = target;
-    setToolTip(target);
+    setToolTip(widgets::plainToolTip(target));
 }
 
 void LinkLabel::enterEvent(QEnterEvent *event)

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "widgets/plaintext/PlainLabel.h"
 
 // A label shown as a hyperlink: link colour, underline while the pointer is
 // over it, a hand cursor, the target as its tooltip. A click (or Space or Enter
 // with the focus on it) opens the target through the desktop (xdg-open), marks
-// the link visited and emits clicked().
-class LinkLabel : public QLabel
+// the link visited and emits clicked(). Its caption and target may come from
+// the links file, so both are shown as written.
+class LinkLabel : public widgets::PlainLabel
 {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "store/settings/WriteFailure.h"
+#include "widgets/plaintext/PlainLabel.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -76,7 +77,7 @@ void WizardPage::activate()
 
 QLabel *WizardPage::addLabel(const QString &text, QRect place, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(text, this);
+    auto *label = new widgets::PlainLabel(text, this);
     label->setGeometry(place);
     label->setWordWrap(true);
     label->setAlignment(alignment | Qt::AlignTop);
@@ -85,7 +86,7 @@ QLabel *WizardPage::addLabel(const QString &text, QRect place, Qt::Alignment ali
 
 QLabel *WizardPage::addPicture(const QPixmap &picture, QRect place)
 {
-    auto *label = new QLabel(this);
+    auto *label = new widgets::PlainLabel(this);
     label->setGeometry(place);
     label->setPixmap(picture.scaled(place.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     label->setAlignment(Qt::AlignCenter);

@@ -1,9 +1,11 @@
 #include "builder/document/VocabularyReader.h"
 #include "builder/textio/ImportText.h"
 #include "builder/window/TextEntry.h"
+#include "builder/window/TfAbout.h"
 #include "builder/window/TfImport.h"
 #include "store/vocabulary/TLiteDB.h"
 #include "builder/window/tests/TForm1Fixture.h"
+#include "tests/support/PlainTextCheck.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -489,4 +491,19 @@ TEST_F(TForm1Test, AnImportThatFindsNoPairSaysSo)
         EXPECT_EQ(shown, c.found ? QStringList()
                                  : QStringList{QStringLiteral("No word pairs were found in the text: nothing was imported.")});
     }
+}
+
+// The status bar shows the file's path, the About box the links file's texts:
+// every label of the window and its dialogs shows text as written.
+TEST_F(TForm1Test, EveryLabelShowsTextAsWritten)
+{
+    plaintext::WatchedFifo fifo(dir.path() + QStringLiteral("/picture"));
+    ASSERT_TRUE(fifo.made());
+    const QList<plaintext::Case> texts = plaintext::hostileTexts(fifo.path());
+    plaintext::expectLabelsShowAsWritten(*window, texts, "the builder");
+    TfAbout about(texts[0].text, texts[1].text);
+    plaintext::expectLabelsShowAsWritten(about, texts, "the builder's About box");
+    TfImport import;
+    plaintext::expectLabelsShowAsWritten(import, texts, "the import dialog");
+    EXPECT_FALSE(fifo.opened());
 }

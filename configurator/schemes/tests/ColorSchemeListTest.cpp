@@ -44,6 +44,13 @@ TEST(ColorSchemeList, AddTrimsAndRefusesDuplicatesAndNamesThatBreakTheFile)
         {"  Ocean\t", AddResult::Added}, {" \n ", AddResult::Empty},        {"", AddResult::Empty},
         {"night", AddResult::Duplicate},  {" DAY ", AddResult::Duplicate},  {"A;B", AddResult::ForbiddenCharacter},
         {"[x", AddResult::ForbiddenCharacter}, {"x]", AddResult::ForbiddenCharacter}, {"Nächte 'x'", AddResult::Added},
+        // The file finds sections by the name without Unicode white space at
+        // its ends, case folded: each of these would write Night's colours.
+        {"  Night  ", AddResult::Duplicate}, {"Night\u00A0", AddResult::Duplicate},
+        {"Night\u3000", AddResult::Duplicate}, {"\u3000Night", AddResult::Duplicate},
+        {"\u2003NIGHT\t", AddResult::Duplicate}, {"Ni ght", AddResult::Added},
+        {"main", AddResult::FileOwnSection}, {"\u00A0Main ", AddResult::FileOwnSection},
+        {"Main street", AddResult::Added},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -52,6 +59,7 @@ TEST(ColorSchemeList, AddTrimsAndRefusesDuplicatesAndNamesThatBreakTheFile)
         if (row.expected == AddResult::Added) {
             EXPECT_EQ(list.names().size(), 3);
             EXPECT_EQ(list.names().last(), QString::fromUtf8(row.name).trimmed());
+            EXPECT_EQ(list.add(list.names().last()), AddResult::Duplicate);
             EXPECT_EQ(list.selected(), 2);
             EXPECT_EQ(list.current(), store::ConfiguratorSchemeDefaults);
         } else {

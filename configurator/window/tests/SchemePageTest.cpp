@@ -189,3 +189,21 @@ TEST_F(SchemePageTest, SchemeNamesTheFileCannotHoldAreLeftOutAndTheSaveGoesThrou
     EXPECT_TRUE(themes.contains("ThemeList=Night;\n")) << themes.constData();
     EXPECT_TRUE(themes.contains("[Br]acket]\nAlfa=60\n")) << "the rest of the file stays";
 }
+
+// Names that find one section (letter case, white space at an end) would show
+// one section's colours twice and save the second's edits over the first's:
+// the first is kept, the page says which were left out.
+TEST_F(SchemePageTest, ListedNamesOfOneSectionLoadTheFirstAndSaySo)
+{
+    writeData(QStringLiteral("themes.ini"), "[main]\nThemeList=Night;Day;night;Night\xE3\x80\x80;main;\n"
+                                            "[Night]\nScreenColor=255\n[Day]\nScreenColor=7\n");
+    TForm1 &f = open();
+    EXPECT_EQ(f.tsColorScheme->colorSchemes().names(), (QStringList{QStringLiteral("Night"), QStringLiteral("Day")}));
+    EXPECT_EQ(f.tsColorScheme->colorSchemes().schemes()[0].ScreenColor, 255);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("\"night\", \"Night\u3000\""))) << messages[0].text.toStdString();
+    EXPECT_FALSE(messages[0].text.contains(QStringLiteral("main")));
+    const QByteArray themes = saved();
+    EXPECT_TRUE(themes.contains("ThemeList=Night;Day;\n")) << themes.constData();
+    EXPECT_FALSE(themes.mid(0, themes.indexOf("\n[", 1)).contains("Alfa")) << "colours written into [main]";
+}

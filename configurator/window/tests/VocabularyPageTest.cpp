@@ -2,12 +2,14 @@
 
 #include "configurator/vocabularies/VocabularyTree.h"
 #include "configurator/vocabularies/VocabularyTreeView.h"
+#include "tests/support/PlainTextCheck.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace configurator;
@@ -148,4 +150,71 @@ TEST_F(VocabularyPageTest, AFailedWriteNamesTheFileAndKeepsTheWindowOpen)
     EXPECT_EQ(messages[0].caption, QStringLiteral("Lexamore Tutor Screensaver Configurator"));
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(f.result(), QDialog::Accepted);
+}
+
+// A vocabulary's short description comes from a shared file: what it holds is
+// shown as written, and a picture it seems to name is never opened.
+TEST_F(VocabularyPageTest, EveryLabelShowsTextFromDataAsWritten)
+{
+    // A short path, so that no text is long enough for the label to cut.
+    const QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/f"));
+    plaintext::WatchedFifo fifo(dir.filePath(QStringLiteral("p")));
+    ASSERT_TRUE(fifo.made());
+    const QList<plaintext::Case> texts = plaintext::hostileTexts(fifo.path());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        store::VocabularyContent content;
+        content.description.shortDescription = texts[i].text;
+        ASSERT_TRUE(store::writeVocabularyFile(data + QStringLiteral("Voc/Rich%1.lxdb").arg(i), content));
+    }
+    TForm1 &f = open();
+    f.show();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        f.tsDataBase->tvDataBase->setCurrentItem(item(f, QStringLiteral("Rich%1").arg(i)));
+        f.tsDataBase->lShortDescription->grab();
+        EXPECT_EQ(plaintext::shownText(*f.tsDataBase->lShortDescription).toStdString(), texts[i].text.toStdString()) << texts[i].name;
+    }
+    for (int page = 0; page < f.tsAbout->count(); ++page) {
+        f.tsAbout->setCurrentIndex(page);
+        plaintext::expectLabelsShowAsWritten(f, texts, "the configurator");
+    }
+    EXPECT_FALSE(fifo.opened());
+}
+
+// A short description longer than its label ends in "…" where it is cut;
+// one that fits is shown whole.
+TEST_F(VocabularyPageTest, ALongShortDescriptionIsCutWithAMark)
+{
+    QString words;
+    for (int i = 0; i < 200; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool cut;
+    } rows[] = {
+        {"fits", QStringLiteral("Basic words <b>"), false},
+        {"many words", words.trimmed(), true},
+        {"one long word", QString(500, u'x'), true},
+        {"many lines", QStringLiteral("a\nb\nc\nd\ne"), true},
+    };
+    for (const auto &row : rows) {
+        store::VocabularyContent content;
+        content.description.shortDescription = row.text;
+        ASSERT_TRUE(store::writeVocabularyFile(data + QStringLiteral("Voc/Long.lxdb"), content));
+        TForm1 &f = open();
+        f.tsDataBase->tvDataBase->setCurrentItem(item(f, QStringLiteral("Long")));
+        const QLabel *label = f.tsDataBase->lShortDescription;
+        const QString shown = label->text();
+        if (!row.cut) {
+            EXPECT_EQ(shown.toStdString(), row.text.toStdString()) << row.name;
+            continue;
+        }
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << row.name << ": " << shown.toStdString();
+        EXPECT_TRUE(row.text.startsWith(shown.chopped(1))) << row.name << ": " << shown.toStdString();
+        // What is shown fits the label as it draws it.
+        const QRect drawn = label->fontMetrics().boundingRect(label->contentsRect(), Qt::TextWordWrap, shown);
+        EXPECT_LE(drawn.height(), label->contentsRect().height()) << row.name;
+        EXPECT_LE(drawn.width(), label->contentsRect().width()) << row.name;
+    }
 }

@@ -1,12 +1,15 @@
 #include "panel/vocabulary/tests/VocabularyFixture.h"
+#include "panel/window/CAboutDlg.h"
 #include "panel/window/CPanelDlg.h"
 #include "panel/window/PanelSettings.h"
 #include "platform/Launch.h"
 #include "platform/LockWait.h"
 #include "platform/MessageBox.h"
+#include "tests/support/PlainTextCheck.h"
 #include "tests/support/RefusedWrites.h"
 #include "tests/support/TempEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -173,29 +176,62 @@ TEST_F(PanelWindowTest, AutostartFollowsWhatWasWritten)
     EXPECT_EQ(messages[0].text, QLatin1String("The autostart entry could not be written."));
 }
 
-// The tick says whether the desktop will start the panel; ticking an entry the
-// desktop switched off writes one that starts.
+// The tick says whether the desktop will start the panel, read as GLib reads
+// the entry; ticking an entry the desktop would not start writes one that does.
 TEST_F(PanelWindowTest, AutostartTickIsSetOnlyByAnEntryThatStarts)
 {
     const QString entry = env.configHome() + QStringLiteral("/autostart/LxBPanel.desktop");
-    const QByteArray head = "[Desktop Entry]\nType=Application\nName=Panel\nExec=/opt/lexamore/LxBackgroundPanel\n";
+    const QString panelProgram = env.root() + QStringLiteral("/install/LxBackgroundPanel");
+    const QString spaced = env.root() + QStringLiteral("/my dir/LxBackgroundPanel");
+    for (const QString &program : {panelProgram, spaced}) {
+        env.writeFile(program.mid(env.root().size() + 1), "#!/bin/sh\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QDir().mkpath(env.root() + QStringLiteral("/folder/LxBackgroundPanel"));
+    const QByteArray start = "[Desktop Entry]\nType=Application\nName=Panel\n";
+    const QByteArray head = start + "Exec=" + QFile::encodeName(panelProgram) + " --quiet\n";
+    const QByteArray gone = QFile::encodeName(env.root()) + "/gone/LxBackgroundPanel";
     struct Row
     {
         const char *name;
         QByteArray text;
+        const char *desktops;   // XDG_CURRENT_DESKTOP
         bool ticked;
     };
     const Row rows[] = {
-        {"as the panel writes it", head + "X-GNOME-Autostart-enabled=true\n", true},
-        {"Hidden=false", head + "Hidden=false\n", true},
-        {"Hidden=true", head + "Hidden=true\n", false},
-        {"Hidden = true, with blanks", head + "Hidden = true\n", false},
-        {"switched off by the desktop", head + "X-GNOME-Autostart-enabled=false\n", false},
-        {"Hidden=true of an action only", head + "[Desktop Action Other]\nName=Other\nHidden=true\n", true},
-        {"no Exec", "[Desktop Entry]\nType=Application\nName=Panel\n", false},
+        {"as the panel writes it", head + "X-GNOME-Autostart-enabled=true\n", "", true},
+        {"Hidden=false", head + "Hidden=false\n", "", true},
+        {"Hidden=0", head + "Hidden=0\n", "", true},
+        {"Hidden=true", head + "Hidden=true\n", "", false},
+        {"Hidden=1", head + "Hidden=1\n", "", false},
+        {"Hidden = true, blanks around", head + "Hidden = true  \n", "", false},
+        {"Hidden=True, no boolean: not hidden", head + "Hidden=True\n", "", true},
+        {"switched off by the desktop", head + "X-GNOME-Autostart-enabled=false\n", "", false},
+        {"switched off with 0", head + "X-GNOME-Autostart-enabled=0\n", "", false},
+        {"switched on with 1", head + "X-GNOME-Autostart-enabled=1\n", "", true},
+        {"switch no boolean: off", head + "X-GNOME-Autostart-enabled=yes\n", "", false},
+        {"Hidden=true of an action only", head + "[Desktop Action Other]\nName=Other\nHidden=true\n", "", true},
+        {"no Exec", start, "", false},
+        {"Exec program gone", start + "Exec=" + gone + "\n", "", false},
+        {"Exec program a folder", start + "Exec=" + QFile::encodeName(env.root()) + "/folder/LxBackgroundPanel\n", "",
+         false},
+        {"Exec quoted, with a blank", start + "Exec=\"" + QFile::encodeName(spaced) + "\" %U\n", "", true},
+        {"Exec quote not closed", start + "Exec=\"" + QFile::encodeName(spaced) + "\n", "", false},
+        {"TryExec gone", head + "TryExec=" + gone + "\n", "", false},
+        {"TryExec there", head + "TryExec=" + QFile::encodeName(panelProgram) + "\n", "", true},
+        {"not an application", "[Desktop Entry]\nType=Link\nExec=" + QFile::encodeName(panelProgram) + "\n", "", false},
+        {"another group first", "[Other]\nA=b\n" + head, "", false},
+        {"OnlyShowIn, another desktop", head + "OnlyShowIn=GNOME;\n", "XFCE", false},
+        {"OnlyShowIn, one of the desktops", head + "OnlyShowIn=KDE;GNOME;\n", "ubuntu:GNOME", true},
+        {"OnlyShowIn, no desktop set", head + "OnlyShowIn=GNOME;\n", "", false},
+        {"NotShowIn, the desktop", head + "NotShowIn=XFCE;\n", "XFCE", false},
+        {"NotShowIn, another desktop", head + "NotShowIn=XFCE;\n", "GNOME", true},
+        {"shown by the first desktop before hidden by the second", head + "OnlyShowIn=A;\nNotShowIn=B;\n", "A:B", true},
     };
+    const QByteArray desktops = qgetenv("XDG_CURRENT_DESKTOP");
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
+        qputenv("XDG_CURRENT_DESKTOP", row.desktops);
         env.writeFile(QStringLiteral("config/autostart/LxBPanel.desktop"), row.text);
         auto panel = makePanel();
         EXPECT_EQ(panel->autoRun(), row.ticked);
@@ -211,12 +247,25 @@ TEST_F(PanelWindowTest, AutostartTickIsSetOnlyByAnEntryThatStarts)
         EXPECT_FALSE(written.contains("Hidden")) << written.constData();
         EXPECT_TRUE(written.contains("\nX-GNOME-Autostart-enabled=true\n")) << written.constData();
     }
+    qputenv("XDG_CURRENT_DESKTOP", desktops);
     EXPECT_TRUE(messages.empty());
 }
 
 } // namespace
 
 namespace {
+
+// The About box's links come from the links file: shown as written.
+TEST_F(PanelWindowTest, EveryLabelOfTheAboutBoxShowsTextAsWritten)
+{
+    plaintext::WatchedFifo fifo(env.root() + QStringLiteral("/picture"));
+    ASSERT_TRUE(fifo.made());
+    auto panel = makePanel();
+    plaintext::expectLabelsShowAsWritten(*panel, plaintext::hostileTexts(fifo.path()), "the panel");
+    CAboutDlg about(env.root() + QStringLiteral("/install/"));
+    plaintext::expectLabelsShowAsWritten(about, plaintext::hostileTexts(fifo.path()), "the panel's About box");
+    EXPECT_FALSE(fifo.opened());
+}
 
 TEST_F(PanelWindowTest, F1OpensTheHelpAndEnterEscAndCloseLeaveThePanelOpen)
 {

@@ -163,6 +163,7 @@ TEST(ThemesIni, ConfiguratorSchemeIndex)
     const QStringList nightDay = {QStringLiteral("Night"), QStringLiteral("Day")};
     const Row rows[] = {
         {"case ignored", nightDay, QStringLiteral("day"), 1},
+        {"as the section is found", nightDay, QStringLiteral("\u3000DAY\u00A0"), 1},
         {"empty name", nightDay, QString(), 0},
         {"name not listed", nightDay, QStringLiteral("Dusk"), 0},
         {"empty list", {}, QStringLiteral("Day"), -1},

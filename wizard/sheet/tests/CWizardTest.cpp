@@ -3,6 +3,7 @@
 #include "wizard/pages/FinishPage.h"
 #include "wizard/pages/PicturePage.h"
 
+#include "tests/support/PlainTextCheck.h"
 #include "tests/support/TempEnvironment.h"
 
 #include "platform/IniFile.h"
@@ -197,4 +198,15 @@ TEST_F(WizardSheet, HelpAndOpenGoThroughTheDesktop)
     }
     platform::setDesktopOpenerForTesting({});
     EXPECT_EQ(opened.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+TEST_F(WizardSheet, EveryLabelOfEveryPageShowsTextAsWritten)
+{
+    plaintext::WatchedFifo fifo(env.root() + QStringLiteral("/picture"));
+    ASSERT_TRUE(fifo.made());
+    for (int page = 0; page < 7; ++page) {
+        goToPage(page);
+        plaintext::expectLabelsShowAsWritten(*sheet, plaintext::hostileTexts(fifo.path()), "the wizard");
+    }
+    EXPECT_FALSE(fifo.opened());
 }
