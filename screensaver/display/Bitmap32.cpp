@@ -6,7 +6,6 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <cmath>
 
 namespace saver {
 
@@ -71,12 +70,6 @@ void Bitmap32::setFontBold(bool bold)
     m_font.setBold(bold);
 }
 
-QSize Bitmap32::textExtent(const QString &text) const
-{
-    const QFontMetrics metrics(m_font);
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
-}
-
 namespace {
 
 QTextOption textOption(int flags)
@@ -91,6 +84,28 @@ QTextOption textOption(int flags)
 
 } // namespace
 
+TextExtent Bitmap32::textExtent(const QString &text) const
+{
+    // One line, unbroken: a line break counts as a space.
+    QString line = text;
+    line.replace(u'\n', u' ');
+    QTextLayout layout(line, m_font);
+    layout.setTextOption(textOption(0));
+    layout.beginLayout();
+    QTextLine set = layout.createLine();
+    TextExtent extent;
+    if (set.isValid()) {
+        set.setLineWidth(0);   // unbroken all the same
+        extent.width = qRound(set.horizontalAdvance());
+        extent.lineHeight = set.height();
+    }
+    layout.endLayout();
+    if (!set.isValid())
+        extent.lineHeight = QFontMetricsF(m_font).height();
+    extent.leading = QFontMetricsF(m_font).leading();
+    return extent;
+}
+
 Bitmap32::FittedText Bitmap32::fitText(const QRect &rect, const QString &text, int flags) const
 {
     // Line breaks as QPainter reads them.
@@ -99,26 +114,24 @@ Bitmap32::FittedText Bitmap32::fitText(const QRect &rect, const QString &text, i
     QTextLayout layout(lines, m_font);
     layout.setTextOption(textOption(flags));
     layout.beginLayout();
-    // Each line below the leading, on a whole pixel, as QPainter places them.
     const qreal leading = QFontMetricsF(m_font).leading();
-    qreal height = 0;
+    qreal tallest = 0;
     int count = 0;
     int lastStart = 0;
     bool cut = false;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(rect.width());
-        const qreal top = std::ceil(height + leading);
-        if (count > 0 && top + line.height() > rect.height()) {
+        tallest = std::max(tallest, line.height());
+        if (count > 0 && linesHeight(tallest, leading, count + 1) > rect.height()) {
             cut = true;
             break;
         }
-        height = top + line.height();
         lastStart = line.textStart();
         ++count;
     }
     layout.endLayout();
     if (!cut)
-        return {lines, count};
+        return {lines, count, false};
     // The last line that fits ends in the mark, within the line's width (less
     // a pixel, so that it cannot wrap again where the two measures round apart).
     QString last = lines.mid(lastStart);
@@ -134,7 +147,7 @@ Bitmap32::FittedText Bitmap32::fitText(const QRect &rect, const QString &text, i
             last.chop(1);
         last += mark;
     }
-    return {lines.left(lastStart) + last, count};
+    return {lines.left(lastStart) + last, count, true};
 }
 
 void Bitmap32::drawText(const QRect &rect, const QString &text, int flags)
