@@ -57,7 +57,8 @@ public:
     // pair uniformly among the active rows but the pairs whose marks are
     // kept: one rowid of the list (in the order the query gave them, changed
     // only by removals), then that row read by its rowid, so a tick costs the
-    // same at any size. A row another program deleted or marked meanwhile is
+    // same at any size. A row of a kept mark leaves the list when it is met
+    // and the choice is made again. A row another program deleted or marked meanwhile is
     // not shown: the list is read anew and the choice made again. Pairs with
     // an empty (or NULL) side are all marked learned in one statement and the
     // list read anew, until a complete pair is chosen or none is left. On an
@@ -100,10 +101,10 @@ public:
 private:
     // Reads the rowids of the active rows: the choice.
     void count();
-    // The active rows the choice takes from: all but the pairs whose marks are kept.
-    QByteArray activeRowsQuery() const;
     // The one place a row leaves the choice without the list being read anew.
     void removeFromChoice(size_t index);
+    // The row on show, unless the list was read anew since; false then.
+    bool removeShownFromChoice();
     void showTexts(const char *word, const char *translation);
 
     RandomSource &m_random;
