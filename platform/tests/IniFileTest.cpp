@@ -288,7 +288,7 @@ TEST_F(IniFileTest, MissingOrGarbageFileReadsAsDefaults)
         {"missing file", QByteArray()},
         {"random bytes", garbage},
         {"NUL bytes and a lone bracket", QByteArray("\0\0[\0\n=\r\n[", 10)},
-        {"UTF-16 text", QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0N\0=\0\x31\0", 24)},
+        {"UTF-16 text", QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0N\0=\0\x31\0", 22)},
         {"no line breaks at all", QByteArray(100000, 'x')},
     };
     for (const Row &row : rows) {
