@@ -44,6 +44,8 @@ public:
     // False while no vocabulary is open, its rows are not counted yet, or the
     // open one has no active rows (as last counted).
     bool hasActiveRows() const;
+    // The rows of the choice: the active rows as last counted, less those
+    // taken out since (a row of a kept mark only once the choice met it).
     int activeCount() const { return m_counted ? int(m_rowids.size()) : 0; }
     // Open, but no pair has been read from it yet (another program held it).
     bool waitingForFile() const { return !m_failed && !m_shownPair; }
