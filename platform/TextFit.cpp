@@ -4,9 +4,18 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
+
+int linesHeight(qreal lineHeight, qreal leading, int lines)
+{
+    qreal height = 0;
+    for (int i = 0; i < lines; ++i)
+        height = std::ceil(height + leading) + lineHeight;
+    return int(std::ceil(height));
+}
 
 FittedText fitText(const QString &text, const QFont &font, const QTextOption &option, QSize box)
 {
@@ -16,26 +25,24 @@ FittedText fitText(const QString &text, const QFont &font, const QTextOption &op
     QTextLayout layout(lines, font);
     layout.setTextOption(option);
     layout.beginLayout();
-    // Each line below the leading, on a whole pixel, as QPainter places them.
     const qreal leading = QFontMetricsF(font).leading();
-    qreal height = 0;
+    qreal tallest = 0;
     int count = 0;
     int lastStart = 0;
     bool cut = false;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(box.width());
-        const qreal top = std::ceil(height + leading);
-        if (count > 0 && top + line.height() > box.height()) {
+        tallest = std::max(tallest, line.height());
+        if (count > 0 && linesHeight(tallest, leading, count + 1) > box.height()) {
             cut = true;
             break;
         }
-        height = top + line.height();
         lastStart = line.textStart();
         ++count;
     }
     layout.endLayout();
     if (!cut)
-        return {lines, count};
+        return {lines, count, false};
     // The last line that fits ends in the mark, within the line's width (less
     // a pixel, so that it cannot wrap again where the two measures round apart).
     QString last = lines.mid(lastStart);
@@ -51,7 +58,7 @@ FittedText fitText(const QString &text, const QFont &font, const QTextOption &op
             last.chop(1);
         last += mark;
     }
-    return {lines.left(lastStart) + last, count};
+    return {lines.left(lastStart) + last, count, true};
 }
 
 } // namespace platform

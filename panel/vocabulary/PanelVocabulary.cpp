@@ -63,14 +63,12 @@ bool PanelVocabulary::hasActiveRows() const
 
 void PanelVocabulary::count()
 {
-    m_rowids = m_db.queryIntegers(activeRowsQuery());
+    // The rows of kept marks are still active in the file; they leave the
+    // list as the choice meets them, so that the query stays the same however
+    // many marks are kept.
+    m_rowids = m_db.queryIntegers(ActiveRowsQuery);
     m_counted = true;
     m_stale = false;
-}
-
-QByteArray PanelVocabulary::activeRowsQuery() const
-{
-    return ActiveRowsQuery + m_pending.current().exclusion();
 }
 
 void PanelVocabulary::removeFromChoice(size_t index)
@@ -79,6 +77,14 @@ void PanelVocabulary::removeFromChoice(size_t index)
     // takes the place of the one that goes.
     m_rowids[index] = m_rowids.back();
     m_rowids.pop_back();
+}
+
+bool PanelVocabulary::removeShownFromChoice()
+{
+    if (m_shownIndex >= m_rowids.size() || m_rowids[m_shownIndex] != m_shownRowid)
+        return false;
+    removeFromChoice(m_shownIndex);
+    return true;
 }
 
 void PanelVocabulary::showTexts(const char *word, const char *translation)
@@ -93,7 +99,7 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
     if (m_failed)
         return result;
     // The pairs the count leaves out change when kept marks land.
-    if (!m_pending.isEmpty() && m_pending.write(platform::LockWait(PendingVocabularies::ShortTry)))
+    if (!m_pending.isEmpty() && m_pending.write(platform::LockWait(PendingVocabularies::shortTry())))
         m_stale = true;
     try {
         int recounts = 0;
@@ -119,6 +125,10 @@ PanelVocabulary::NextResult PanelVocabulary::showNextWord()
             // Kept as stored for the learned mark, shown without NULs.
             const QByteArray &text1 = m_row[0];
             const QByteArray &text2 = m_row[1];
+            if (m_pending.current().holdsMark(text1, text2)) {
+                removeFromChoice(index);
+                continue;
+            }
             const QByteArray shown1 = store::ShownBytes(text1);
             const QByteArray shown2 = store::ShownBytes(text2);
             if (!shown1.isEmpty() && !shown2.isEmpty()) {
@@ -155,7 +165,7 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
     int changed = 0;
     try {
         const platform::LockWait wait(m_pending.current().isEmpty() ? platform::lockWaitBound()
-                                                                    : PendingVocabularies::ShortTry);
+                                                                    : PendingVocabularies::shortTry());
         changed = m_db.execute(store::LearnedMarkStatement(m_text1, m_text2), wait);
         if (changed == 0)
             return LearnResult::Error;
@@ -163,13 +173,12 @@ PanelVocabulary::LearnResult PanelVocabulary::learned()
         if (!error.keptOut())
             return LearnResult::Error;
         m_pending.current().keepMark(m_text1, m_text2);
-        m_stale = true;
+        // Any other row of the pair leaves the choice when it is met.
+        removeShownFromChoice();
         return LearnResult::Kept;
     }
-    if (changed == 1 && m_shownIndex < m_rowids.size() && m_rowids[m_shownIndex] == m_shownRowid) {
-        removeFromChoice(m_shownIndex);
+    if (changed == 1 && removeShownFromChoice())
         return LearnResult::Done;
-    }
     // The pair stood in more rows than the one on show.
     try {
         count();

@@ -44,6 +44,8 @@ public:
     // False while no vocabulary is open, its rows are not counted yet, or the
     // open one has no active rows (as last counted).
     bool hasActiveRows() const;
+    // The rows of the choice: the active rows as last counted, less those
+    // taken out since (a row of a kept mark only once the choice met it).
     int activeCount() const { return m_counted ? int(m_rowids.size()) : 0; }
     // Open, but no pair has been read from it yet (another program held it).
     bool waitingForFile() const { return !m_failed && !m_shownPair; }
@@ -57,7 +59,8 @@ public:
     // pair uniformly among the active rows but the pairs whose marks are
     // kept: one rowid of the list (in the order the query gave them, changed
     // only by removals), then that row read by its rowid, so a tick costs the
-    // same at any size. A row another program deleted or marked meanwhile is
+    // same at any size. A row of a kept mark leaves the list when it is met
+    // and the choice is made again. A row another program deleted or marked meanwhile is
     // not shown: the list is read anew and the choice made again. Pairs with
     // an empty (or NULL) side are all marked learned in one statement and the
     // list read anew, until a complete pair is chosen or none is left. On an
@@ -100,10 +103,10 @@ public:
 private:
     // Reads the rowids of the active rows: the choice.
     void count();
-    // The active rows the choice takes from: all but the pairs whose marks are kept.
-    QByteArray activeRowsQuery() const;
     // The one place a row leaves the choice without the list being read anew.
     void removeFromChoice(size_t index);
+    // The row on show, unless the list was read anew since; false then.
+    bool removeShownFromChoice();
     void showTexts(const char *word, const char *translation);
 
     RandomSource &m_random;

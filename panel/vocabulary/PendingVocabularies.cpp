@@ -29,6 +29,11 @@ bool writeFile(const QString &path, store::PendingWrites &writes, const platform
 
 } // namespace
 
+std::chrono::milliseconds PendingVocabularies::shortTry()
+{
+    return std::min(ShortTry, platform::lockWaitBound());
+}
+
 void PendingVocabularies::switchTo(const QString &path)
 {
     if (m_files.front().path == path)

@@ -23,6 +23,8 @@ public:
     // A try while something is kept is short: the window must not stop for
     // the whole write wait on every tick.
     static constexpr std::chrono::milliseconds ShortTry{20};
+    // ShortTry, or the whole write wait where that is shorter.
+    static std::chrono::milliseconds shortTry();
 
     // The open vocabulary's writes (those the choice leaves out); a path
     // left before takes its kept writes back.

@@ -99,7 +99,13 @@ TEST(SystemInfoTest, ErrorTexts)
 TEST(LibraryTest, LoadsLibrariesAndEntryPoints)
 {
     // A bare name is found in the program's own folder (run path $ORIGIN).
+    // The address sanitizer's own dlopen stands between, and the run path of
+    // the caller it passes on is its own: there the module is named whole.
+#ifdef __SANITIZE_ADDRESS__
+    ModuleHandle own = loadLibrary(programFolder() + QStringLiteral("liblexamore-test-module.so"));
+#else
     ModuleHandle own = loadLibrary(QStringLiteral("liblexamore-test-module.so"));
+#endif
     ASSERT_NE(own, nullptr) << lastLibraryError().toStdString();
     const auto answer = reinterpret_cast<int (*)()>(procAddress(own, "lexamoreTestModuleAnswer"));
     ASSERT_NE(answer, nullptr);

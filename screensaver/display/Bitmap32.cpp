@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -71,12 +72,6 @@ void Bitmap32::setFontBold(bool bold)
     m_font.setBold(bold);
 }
 
-QSize Bitmap32::textExtent(const QString &text) const
-{
-    const QFontMetrics metrics(m_font);
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
-}
-
 namespace {
 
 QTextOption textOption(int flags)
@@ -91,10 +86,32 @@ QTextOption textOption(int flags)
 
 } // namespace
 
+TextExtent Bitmap32::textExtent(const QString &text) const
+{
+    // One line, unbroken: a line break counts as a space.
+    QString line = text;
+    line.replace(u'\n', u' ');
+    QTextLayout layout(line, m_font);
+    layout.setTextOption(textOption(0));
+    layout.beginLayout();
+    QTextLine set = layout.createLine();
+    TextExtent extent;
+    if (set.isValid()) {
+        set.setLineWidth(0);   // unbroken all the same
+        extent.width = qRound(set.horizontalAdvance());
+        extent.lineHeight = set.height();
+    }
+    layout.endLayout();
+    if (!set.isValid())
+        extent.lineHeight = QFontMetricsF(m_font).height();
+    extent.leading = QFontMetricsF(m_font).leading();
+    return extent;
+}
+
 Bitmap32::FittedText Bitmap32::fitText(const QRect &rect, const QString &text, int flags) const
 {
     const platform::FittedText fitted = platform::fitText(text, m_font, textOption(flags), rect.size());
-    return {fitted.text, fitted.lines};
+    return {fitted.text, fitted.lines, fitted.cut};
 }
 
 void Bitmap32::drawText(const QRect &rect, const QString &text, int flags)

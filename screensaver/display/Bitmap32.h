@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screensaver/display/BoxLayout.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -43,15 +45,18 @@ public:
     QColor fontColor() const { return m_fontColor; }
     const QFont &font() const { return m_font; }
 
-    // Width (advance) and height of the text set as one line in the current font.
-    QSize textExtent(const QString &text) const;
+    // The text set as one line in the current font, as drawText sets it (a
+    // glyph taken from another font can make the line taller).
+    TextExtent textExtent(const QString &text) const;
     struct FittedText
     {
         QString text;
-        int lines = 0;   // lines it is written in
+        int lines = 0;      // lines it is written in
+        bool cut = false;   // it did not fit whole
     };
     // The text as drawText writes it into rect: of a text too long for rect the
-    // lines that fit are kept, the last of them cut to end in "…".
+    // lines that fit are kept, the last of them cut to end in "…". The lines
+    // fit as linesHeight counts them, at the height of the tallest.
     FittedText fitText(const QRect &rect, const QString &text, int flags) const;
     // Writes text into rect in the font's colour, the background left as it is;
     // nothing is painted outside rect.

@@ -28,12 +28,10 @@ FontFit fitFont(QSize screen, const MeasureText &measure)
 
     // The box's text at a size, wrapped once it is too wide for one line.
     const auto extentAt = [&](int pointSize) {
-        QSize extent = measure(pointSize);
-        if (extent.width() > A - 100) {
-            extent.setHeight(extent.height() * (extent.width() / wrapWidth + 1));
-            extent.setWidth(A);
-        }
-        return extent;
+        const TextExtent line = measure(pointSize);
+        if (line.width > A - 100)
+            return QSize(A, linesHeight(line, line.width / wrapWidth + 1));
+        return QSize(line.width, linesHeight(line, 1));
     };
     const auto goalsMet = [&](QSize extent) { return extent.width() >= A - 150 && extent.height() >= heightGoal; };
 
@@ -43,7 +41,7 @@ FontFit fitFont(QSize screen, const MeasureText &measure)
     // look-up, the largest part of the first word's set-up: 60 first, as a
     // text that misses the goals there (most words) misses them at every
     // size, then halving the range.
-    constexpr int Smallest = 14, Largest = 60, Step = 2;
+    constexpr int Smallest = SmallestPointSize, Largest = LargestPointSize, Step = PointSizeStep;
     int low = 0, high = (Largest - Smallest) / Step;   // indices
     const QSize atLargest = extentAt(Largest);
     if (!goalsMet(atLargest))

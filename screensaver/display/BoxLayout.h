@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/TextFit.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -23,14 +26,41 @@ inline Box boxOfKind(int animKind)
 // x taken to the nearest integer, halves to the even neighbour.
 int roundHalfEven(double x);
 
-// The text set as one line at a font size in points: width and height in pixels.
-using MeasureText = std::function<QSize(int pointSize)>;
+// The text set as one line: its width in pixels and what the height of
+// several such lines follows from.
+struct TextExtent
+{
+    TextExtent() = default;
+    // A line of whole pixels, as a fixed test measure gives it.
+    TextExtent(QSize size) : width(size.width()), lineHeight(size.height()) {}
+    TextExtent(int width, qreal lineHeight, qreal leading) : width(width), lineHeight(lineHeight), leading(leading) {}
+
+    int width = 0;
+    qreal lineHeight = 0;   // ascent and descent
+    qreal leading = 0;      // the space the font puts above each line
+};
+
+// The box is sized by the same line height as the text is cut by
+// (platform::linesHeight), so that a text the box was sized for fits it whole.
+using platform::linesHeight;
+inline int linesHeight(const TextExtent &extent, int lines)
+{
+    return linesHeight(extent.lineHeight, extent.leading, lines);
+}
+
+// The text measured at a font size in points.
+using MeasureText = std::function<TextExtent(int pointSize)>;
 
 struct FontFit
 {
     int pointSize = 0;
     QSize text;   // the measured extent, widened and heightened when it wraps
 };
+
+// The font sizes a box is fitted at, in points.
+inline constexpr int SmallestPointSize = 14;
+inline constexpr int LargestPointSize = 60;
+inline constexpr int PointSizeStep = 2;
 
 // The font grows from 14 to at most 60 points in steps of 2 until the text,
 // counted as wrapped onto several lines once it is wider than two thirds of the

@@ -250,16 +250,36 @@ class RowStretch
 public:
     static constexpr int MaxTaps = StretchTapsMost;
 
-    static bool fits(QSize source, QSize target)
+    struct Taps
     {
-        return source != target && source.width() >= target.width() && source.height() >= target.height()
-            && !target.isEmpty() && source.width() < (MaxTaps - 1) * target.width()
-            && source.height() < (MaxTaps - 1) * target.height();
+        int first = 0;
+        int count = 0;
+        std::array<quint16, MaxTaps> weights{};
+    };
+
+    // What a stretch of source to target weighs: none when the sizes do not
+    // suit it (the picture is then decoded whole and left to Qt's scaling).
+    struct Plan
+    {
+        std::vector<Taps> columns, rows;
+    };
+    static std::optional<Plan> plan(QSize source, QSize target)
+    {
+        const bool fits = source != target && source.width() >= target.width()
+            && source.height() >= target.height() && !target.isEmpty()
+            && source.width() < (MaxTaps - 1) * target.width() && source.height() < (MaxTaps - 1) * target.height();
+        if (!fits)
+            return std::nullopt;
+        std::optional<std::vector<Taps>> columns = taps(source.width(), target.width());
+        std::optional<std::vector<Taps>> rows = taps(source.height(), target.height());
+        if (!columns || !rows)
+            return std::nullopt;
+        return Plan{std::move(*columns), std::move(*rows)};
     }
 
-    RowStretch(int sourceWidth, int sourceHeight, QImage target)
-        : m_columns(taps(sourceWidth, target.width()))
-        , m_rows(taps(sourceHeight, target.height()))
+    RowStretch(Plan plan, int sourceWidth, QImage target)
+        : m_columns(std::move(plan.columns))
+        , m_rows(std::move(plan.rows))
         , m_sourceWidth(sourceWidth)
         , m_target(std::move(target))
         , m_mixed(size_t(sourceWidth) + 1)
@@ -312,13 +332,6 @@ public:
     QImage take() { return std::move(m_target); }
 
 private:
-    struct Taps
-    {
-        int first = 0;
-        int count = 0;
-        std::array<quint16, MaxTaps> weights{};
-    };
-
     static constexpr quint64 Lanes = 0x00ff00ff00ff00ffull;
 
     static quint64 spread(quint32 pixel) { return (quint64(pixel) | (quint64(pixel) << 24)) & Lanes; }
@@ -329,8 +342,12 @@ private:
     }
 
     // For each of `to` target pixels, the source pixels under it and their
-    // share of its area, in 256ths that add up to 256.
-    static std::vector<Taps> taps(int from, int to)
+    // share of its area, in 256ths. Each share is the step between the
+    // rounded running sums of the area before it and with it, so that no share
+    // can be negative (a negative one, stored unsigned, overflows the 16-bit
+    // sums) and the shares add up to 256 exactly; checked all the same: none
+    // when a share fails.
+    static std::optional<std::vector<Taps>> taps(int from, int to)
     {
         std::vector<Taps> result(static_cast<size_t>(to));
         const double scale = double(from) / double(to);
@@ -339,17 +356,23 @@ private:
             const double end = std::min(double(from), (i + 1) * scale);
             Taps &t = result[size_t(i)];
             t.first = int(begin);
+            double covered = 0;
             int given = 0;
             for (int s = t.first; s < from && s < end && t.count < MaxTaps; ++s) {
-                const double cover = std::min(end, s + 1.0) - std::max(begin, double(s));
-                const int weight = int(std::lround(cover / scale * 256.0));
-                if (weight <= 0 && t.count > 0)
-                    break;
-                t.weights[size_t(t.count++)] = quint16(weight);
-                given += weight;
+                covered += std::min(end, s + 1.0) - std::max(begin, double(s));
+                const bool last = s + 1 >= end || s + 1 >= from || t.count + 1 == MaxTaps;
+                const int upTo = last ? 256 : std::min(256, int(std::lround(covered / (end - begin) * 256.0)));
+                t.weights[size_t(t.count++)] = quint16(upTo - given);
+                given = upTo;
             }
-            // Rounding leaves the last share to make the whole.
-            t.weights[size_t(t.count - 1)] = quint16(t.weights[size_t(t.count - 1)] + 256 - given);
+            // A sliver at the end that rounds to nothing is no row to wait for.
+            while (t.count > 1 && t.weights[size_t(t.count - 1)] == 0)
+                --t.count;
+            int sum = 0;
+            for (int k = 0; k < t.count; ++k)
+                sum += t.weights[size_t(k)];
+            if (sum != 256 || given != 256)
+                return std::nullopt;
         }
         return result;
     }
@@ -513,6 +536,7 @@ struct Decoder
     std::vector<JSAMPLE> cmykRow;
     bool largePages = false;   // see decodeTarget
     QSize stretchTo;           // the size the picture is wanted at; empty: as decoded
+    std::optional<RowStretch::Plan> stretchPlan;
     std::optional<RowStretch> stretch;
 };
 
@@ -561,7 +585,9 @@ bool decode(Decoder &d, const Source &source, QSize minSize, Pass pass)
     jpeg_start_decompress(&d.info);
     const int width = int(d.info.output_width);
     const int height = int(d.info.output_height);
-    const bool stretched = pass == Pass::Picture && RowStretch::fits({width, height}, d.stretchTo);
+    if (pass == Pass::Picture)
+        d.stretchPlan = RowStretch::plan({width, height}, d.stretchTo);
+    const bool stretched = d.stretchPlan.has_value();
     const QSize size = stretched ? d.stretchTo : QSize(width, height);
     d.image = decodeTarget(size.width(), size.height(), d.largePages);
     if (d.image.isNull()) {
@@ -570,7 +596,7 @@ bool decode(Decoder &d, const Source &source, QSize minSize, Pass pass)
         return false;
     }
     if (stretched)
-        d.stretch.emplace(width, height, std::move(d.image));
+        d.stretch.emplace(std::move(*d.stretchPlan), width, std::move(d.image));
     if (cmyk)
         d.cmykRow.resize(size_t(width) * 4);
 

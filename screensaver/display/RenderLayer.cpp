@@ -18,12 +18,25 @@ DrawnBox drawBox(const QString &text, const BoxStyle &style, int animKind, int a
         bitmap.setFontSize(points);
         return bitmap.textExtent(text);
     });
-    bitmap.setFontSize(layout.pointSize);
+    // The box counts a wrapped text's lines from its width alone; broken at
+    // word boundaries it can take a line more. Such a text is written at the
+    // first smaller size of the fit that holds it whole; one that no size
+    // holds (too long for the screen) is cut at the box's size.
+    constexpr int flags = Bitmap32::Center | Bitmap32::VCenter | Bitmap32::WordBreak;
+    int points = layout.pointSize;
+    for (int smaller = points; smaller >= SmallestPointSize; smaller -= PointSizeStep) {
+        bitmap.setFontSize(smaller);
+        if (!bitmap.fitText(layout.textRect, text, flags).cut) {
+            points = smaller;
+            break;
+        }
+    }
+    bitmap.setFontSize(points);
 
     bitmap.setSize(layout.size.width(), layout.size.height());
     bitmap.clear(platform::colorFromWin(style.boxColor));
     bitmap.frameRect(QRect(QPoint(0, 0), layout.size), bitmap.fontColor());
-    bitmap.drawText(layout.textRect, text, Bitmap32::Center | Bitmap32::VCenter | Bitmap32::WordBreak);
+    bitmap.drawText(layout.textRect, text, flags);
 
     box.location = QRectF(layout.start.topLeft, QSizeF(layout.size));
     box.masterAlpha = layout.start.masterAlpha;

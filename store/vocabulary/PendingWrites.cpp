@@ -21,14 +21,6 @@ bool PendingWrites::holdsMark(const QByteArray &shownText1, const QByteArray &sh
     return false;
 }
 
-QByteArray PendingWrites::exclusion() const
-{
-    QByteArray clause;
-    for (const Pair &pair : m_marks)
-        clause += " AND NOT (" + ShownPairCondition(pair.text1, pair.text2) + ")";
-    return clause;
-}
-
 bool PendingWrites::write(const Runner &run, const platform::LockWait &wait)
 {
     bool landed = false;

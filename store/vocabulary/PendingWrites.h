@@ -31,10 +31,6 @@ public:
     bool holdsMark(const QByteArray &shownText1, const QByteArray &shownText2) const;
     bool isEmpty() const { return m_marks.isEmpty() && !m_showCount; }
 
-    // What a choice of active rows appends to its WHERE clause to leave the
-    // kept pairs out: empty while none is kept, else " AND NOT (...)" per pair.
-    QByteArray exclusion() const;
-
     // Writes what is kept, the marks first, each within the one wait, until a
     // statement fails: what landed leaves. True when anything landed.
     bool write(const Runner &run, const platform::LockWait &wait);

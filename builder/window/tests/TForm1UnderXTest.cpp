@@ -6,6 +6,7 @@
 #include "builder/document/VocabularyReader.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -121,30 +122,41 @@ TEST_F(TForm1UnderXTest, ALongSaveKeepsPaintingShowsItsProgressAndLosesNoKey)
     gVoc->setCurrentIndex(window->grid().index(0, VocabularyGrid::TextColumn));
 
     // The grid is asked to repaint every 50 ms; each paint it gets is timed.
+    // At the first of those requests, while the save runs, a key is typed;
+    // when it reaches the grid is timed too.
     QElapsedTimer clock;
     std::vector<qint64> paints;
     bool progressShown = false;
-    struct PaintClock : QObject
+    qint64 typedAt = -1, keyAt = -1;
+    struct EventClock : QObject
     {
-        std::function<void()> painted;
+        std::function<void(QEvent *)> seen;
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint)
-                painted();
+            seen(event);
             return false;
         }
-    } paintClock;
-    paintClock.painted = [&] { paints.push_back(clock.elapsed()); };
+    } paintClock, keyClock;
+    paintClock.seen = [&](QEvent *event) {
+        if (event->type() == QEvent::Paint)
+            paints.push_back(clock.elapsed());
+    };
+    keyClock.seen = [&](QEvent *event) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Q && keyAt < 0)
+            keyAt = clock.elapsed();
+    };
     gVoc->viewport()->installEventFilter(&paintClock);
+    gVoc->installEventFilter(&keyClock);
     QTimer ticker;
     ticker.setInterval(50);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         gVoc->viewport()->update();
         progressShown = progressShown || window->findChild<QProgressBar *>(QStringLiteral("workProgress"))->isVisible();
-    });
-    // A key typed while the save runs reaches the grid after it.
-    QTimer::singleShot(700, [] {
-        QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("q")});
+        if (typedAt < 0) {
+            // xdotool has handed the key to the X server when it returns.
+            EXPECT_TRUE(x11test::xdotool({QStringLiteral("type"), QStringLiteral("q")}));
+            typedAt = clock.elapsed();
+        }
     });
 
     const QString file = dir.filePath(QStringLiteral("large.lxdb"));
@@ -165,14 +177,17 @@ TEST_F(TForm1UnderXTest, ALongSaveKeepsPaintingShowsItsProgressAndLosesNoKey)
     EXPECT_TRUE(progressShown || saveTime < 700) << "save took " << saveTime << " ms";
     EXPECT_FALSE(window->findChild<QProgressBar *>(QStringLiteral("workProgress"))->isVisible());
 
+    ASSERT_GE(typedAt, 0);
+    ASSERT_LT(typedAt, saveTime) << "the save must last long enough to type into";
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             return editor && editor->text() == QStringLiteral("q");
         },
-        10000));
+        10000)) << "the key typed during the save is not lost";
+    EXPECT_GE(keyAt, saveTime) << "the key reached the grid while the save ran (typed at " << typedAt << " ms)";
+    gVoc->removeEventFilter(&keyClock);
     const std::optional<LoadedVocabulary> saved = readVocabulary(file);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->rows.size(), Pairs);
-    EXPECT_EQ(saved->rows.row(0).text, QStringLiteral("word 0")) << "the key came after the save";
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -461,6 +462,45 @@ TEST_F(PanelLockTest, KeptWritesFollowASwitchAndAreSaidWhenTheLockNeverEnds)
     EXPECT_FALSE(vocabulary.hasKeptWrites());
     EXPECT_EQ(countActive(path), 0);
     EXPECT_EQ(showCount(path), "0");
+}
+
+// Kept marks leave the choice without growing its query: with 2,000 of them
+// under a held shared lock, read again from the file, the panel keeps
+// choosing among the other pairs, and the marks all land once the lock ends.
+TEST_F(PanelLockTest, TwoThousandKeptMarksLeaveTheChoiceWorkingAndLandOnceTheLockEnds)
+{
+    constexpr int Marks = 2000, Others = 50;
+    std::vector<Row> rows;
+    for (int i = 0; i < Marks + Others; ++i)
+        rows.push_back({"word " + QByteArray::number(i), "Wort " + QByteArray::number(i)});
+    QFile::remove(path);
+    writeVocabulary(path, rows);
+    platform::setLockWaitBound(std::chrono::milliseconds(0));   // every write under the lock fails at once
+    ASSERT_TRUE(vocabulary.open(path));
+    hold(60000, "shared");
+
+    QSet<QString> learned;
+    for (quint32 i = 0; i < Marks; ++i) {
+        random.push(i * 7919);
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown) << i;
+        ASSERT_FALSE(learned.contains(vocabulary.word())) << i;
+        ASSERT_EQ(vocabulary.learned(), PanelVocabulary::LearnResult::Kept) << i;
+        learned.insert(vocabulary.word());
+    }
+    // The list read anew holds every row the file has active.
+    ASSERT_TRUE(vocabulary.open(path));
+    for (quint32 i = 0; i < 100; ++i) {
+        random.push(i * 104729);
+        ASSERT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown) << i;
+        EXPECT_FALSE(learned.contains(vocabulary.word())) << vocabulary.word().toStdString();
+    }
+    EXPECT_TRUE(vocabulary.hasKeptWrites());
+    EXPECT_EQ(countActive(path), Marks + Others);
+
+    release();
+    EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+    EXPECT_FALSE(vocabulary.hasKeptWrites());
+    EXPECT_EQ(countActive(path), Others);
 }
 
 TEST_F(PanelVocabularyTest, AMarkThatChangesNoRowIsAnError)

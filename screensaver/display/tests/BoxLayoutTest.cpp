@@ -87,7 +87,8 @@ TEST(BoxLayout, FontFitFindsTheFirstSizeThatMeetsBothGoals)
         const int heightGoal = roundHalfEven(screen.height() / 2.0) - 190;
         FontFit fit;
         for (fit.pointSize = 14;; fit.pointSize += 2) {
-            fit.text = measure(fit.pointSize);
+            const TextExtent line = measure(fit.pointSize);
+            fit.text = QSize(line.width, int(line.lineHeight));
             if (fit.text.width() > A - 100)
                 fit.text = QSize(A, fit.text.height() * (fit.text.width() / wrapWidth + 1));
             if (fit.pointSize >= 60 || (fit.text.width() >= A - 150 && fit.text.height() >= heightGoal))

@@ -1,6 +1,11 @@
+#include "screensaver/display/BoxLayout.h"
 #include "screensaver/display/LayeredImage.h"
 #include "screensaver/display/PixelCombine.h"
 #include "screensaver/display/RenderLayer.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
 
 #include <gtest/gtest.h>
 
@@ -272,7 +277,8 @@ TEST(RenderLayer, FillsAndFramesInTheSchemeColours)
         probe.setFontName(QStringLiteral("Verdana"));
         probe.setFontBold(true);
         probe.setFontSize(60);
-        return probe.textExtent(QStringLiteral("cat"));
+        const TextExtent extent = probe.textExtent(QStringLiteral("cat"));
+        return QSize(extent.width, linesHeight(extent, 1));
     }();
     EXPECT_EQ(bitmap.size(), text + QSize(180, 60));
     EXPECT_EQ(word.location(), QRectF(512 - bitmap.width() / 2, -50, bitmap.width(), bitmap.height()));
@@ -334,6 +340,70 @@ TEST(RenderLayer, TextTooLongForItsBoxIsCutWithAMark)
         const Bitmap32::FittedText again = bitmap.fitText(rect, fitted.text, flags);
         EXPECT_EQ(again.text, fitted.text) << "what is written fits";
         EXPECT_EQ(again.lines, fitted.lines);
+    }
+}
+
+namespace {
+
+// The box's text written whole, with nothing clipped, in the font the box was
+// drawn in: what the box shows when its text fits.
+QImage wholeTextIn(const Bitmap32 &box, const QString &text, QColor fill, QColor ink)
+{
+    QImage image(box.size(), QImage::Format_RGB32);
+    image.fill(fill);
+    QPainter painter(&image);
+    painter.setPen(ink);
+    painter.drawRect(QRect(QPoint(0, 0), box.size() - QSize(1, 1)));
+    const QRect rect = boxTextRect(box.size());
+    const bool oneLine = QFontMetricsF(box.font()).horizontalAdvance(text) <= rect.width();
+    QTextOption option(Qt::AlignHCenter | (oneLine ? Qt::AlignVCenter : Qt::AlignTop));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.setFont(box.font());
+    painter.drawText(QRectF(rect), text, option);
+    return image;
+}
+
+} // namespace
+
+// Every text that fits the box the layout makes for it is written whole, on
+// the screens of the day; only a text too long for the screen is cut.
+TEST(RenderLayer, TheBoxHoldsItsTextWholeAndCutsOnlyWhatTheScreenCannotHold)
+{
+    const BoxStyle style{QStringLiteral("Verdana"), 0x000000, 0xffffff};
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool cut;
+    } rows[] = {
+        {"a word of 21 letters", QStringLiteral("Donaudampfschifffahrt"), false},
+        {"a word of 31 letters", QStringLiteral("Donaudampfschifffahrtskapitänen"), false},
+        {"a Latin phrase on two lines", QStringLiteral("the early bird catches the worm"), false},
+        {"a Cyrillic phrase on two lines", QStringLiteral("ранняя пташка червяка клюёт"), false},
+        // Broken at its space it takes a line more than its width counts.
+        {"a phrase with a long word", QStringLiteral("early Donaudampfschifffahrt"), false},
+        // The saver's own text when no pair can be shown.
+        {"the no-words message", QStringLiteral("Не могу открыть базу данных или нет активных записей!"), false},
+        {"a 10,000-letter word", QString(10000, u'w'), true},
+        {"2,000 short words", QStringLiteral("word ").repeated(2000), true},
+        {"100 lines", QStringLiteral("line\n").repeated(100), true},
+    };
+    const int flags = Bitmap32::Center | Bitmap32::VCenter | Bitmap32::WordBreak;
+    for (const QSize screen : {QSize(1280, 800), QSize(1920, 1080), QSize(2560, 1440)}) {
+        for (const auto &row : rows) {
+            for (const int kind : {5, 11}) {
+                SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height() << ", " << row.name
+                                                << ", kind " << kind);
+                const DrawnBox box = drawBox(row.text, style, kind, 255, screen);
+                const QRect rect = boxTextRect(box.bitmap.size());
+                EXPECT_EQ(box.bitmap.fitText(rect, row.text, flags).cut, row.cut);
+                if (!row.cut) {
+                    EXPECT_TRUE(box.bitmap.image() == wholeTextIn(box.bitmap, row.text, Qt::white, Qt::black))
+                        << "at " << box.bitmap.fontSize() << " points in a box of " << box.bitmap.width() << "x"
+                        << box.bitmap.height();
+                }
+            }
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 using namespace saver;
 using saver::test::JpegColors;
@@ -81,6 +82,22 @@ int largestDifference(const QImage &a, const QImage &b)
         }
     }
     return largest;
+}
+
+// A white picture with dark specks here and there: where a stretch's sums
+// overflow, bright areas turn dark.
+QImage speckledPicture(QSize size)
+{
+    std::mt19937 random(7);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int level = random() % 30 == 0 ? int(random() % 40) : 255;
+            line[x] = qRgb(level, level, level);
+        }
+    }
+    return picture;
 }
 
 bool isRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
@@ -245,6 +262,34 @@ TEST_F(JpegPictureTest, AStretchedPictureIsQtsSmoothScalingWithinRounding)
             const PictureLoad narrowerLoad = loadPictureForScreen(file, row.screen);
             limitStretchVectors(StretchVectors::Widest);
             EXPECT_EQ(narrowerLoad.image, load.image) << int(narrower);
+        }
+    }
+}
+
+// Pictures decoded at three to nine times the screen in one direction (a
+// panorama, a portrait on a wide screen) against Qt's smooth scaling, in the
+// code for every kind of processor.
+TEST_F(JpegPictureTest, APictureManyTimesTheScreenInOneDirectionKeepsItsBrightAreasBright)
+{
+    const struct { const char *name; QSize picture; QSize screen; } rows[] = {
+        {"a panorama of 11000 x 800 on 1280 x 800", {11000, 800}, {1280, 800}},
+        {"512 x 100 to 59 x 100", {512, 100}, {59, 100}},
+        {"a 9:16 portrait on a 16:10 screen", {1440, 2560}, {1280, 800}},
+    };
+    for (const auto &row : rows) {
+        const QString file = path(QStringLiteral("speckled.jpg"));
+        ASSERT_TRUE(test::writeJpeg(file, speckledPicture(row.picture)));
+        const PictureLoad decoded = decodeJpeg(file, row.screen);
+        ASSERT_TRUE(decoded.ok());
+        const QImage reference = decoded.image.scaled(row.screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (const StretchVectors vectors : {StretchVectors::Widest, StretchVectors::UpToSse41, StretchVectors::Sse2}) {
+            SCOPED_TRACE(testing::Message() << row.name << ", vectors " << int(vectors));
+            limitStretchVectors(vectors);
+            const PictureLoad load = loadPictureForScreen(file, row.screen);
+            limitStretchVectors(StretchVectors::Widest);
+            ASSERT_TRUE(load.ok());
+            ASSERT_EQ(load.image.size(), row.screen);
+            EXPECT_LE(largestDifference(load.image, reference), StretchTolerance);
         }
     }
 }
