@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/document/BackgroundWork.h"
+#include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
 #include "store/vocabulary/VocabularyFile.h"
 
@@ -49,11 +50,14 @@ public:
     // Loads the file and makes its full path the file name; on failure says so and changes nothing.
     bool openVoc(const QString &path);
     // Rewrites fileName() from the editor; reports its failures itself and
-    // answers whether the file was saved.
+    // answers whether the file was saved. When another program changed the
+    // file since it was opened or last saved here, asks first (No, the
+    // default, saves nothing and keeps everything as it is).
     bool saveVoc();
     // Save: to fileName(), or Save As when there is none.
     bool save();
-    // Save As: asks a path (which stays the file name even when the save fails).
+    // Save As: asks a path. A failed save keeps the old file name, and a file
+    // that did not exist before is not left behind.
     bool saveAs();
     // The save dialog, then a question before another existing file is replaced.
     std::optional<QString> chooseSavePath();
@@ -90,10 +94,19 @@ private:
     QString m_fileName;
     store::VocabularyDescription m_description = newDescription();
     bool m_busy = false;
+    // The file as this editor last read or wrote it, to see another program's writes.
+    QString m_stampedPath;
+    std::optional<FileStamp> m_stamp;
 };
+
+inline constexpr char ChangedByAnotherProgram[] =
+    "The vocabulary was changed by another program since you opened it. Save over those changes?";
 
 // Asks before an existing file is replaced (Enter and Esc answer No); true to go on.
 bool confirmReplacing(const QString &path);
+
+// The message of a save that kept only the first 25,000 bytes of a description of bytes.
+QString descriptionCutText(qsizetype bytes);
 
 // The warnings of a save report, in the order they are shown.
 QStringList saveWarnings(const store::VocabularySaveReport &report);

@@ -6,6 +6,7 @@
 #include "builder/window/tests/TForm1Fixture.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QProgressBar>
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace builder;
 
@@ -488,5 +491,52 @@ TEST_F(TForm1Test, AnImportThatFindsNoPairSaysSo)
         EXPECT_EQ(dialog.pairs().empty(), !c.found);
         EXPECT_EQ(shown, c.found ? QStringList()
                                  : QStringList{QStringLiteral("No word pairs were found in the text: nothing was imported.")});
+    }
+}
+
+TEST_F(TForm1Test, TheDescriptionRefusesWhatWouldMakeItLongerThanAVocabularyKeeps)
+{
+    auto *memo = window->findChild<QPlainTextEdit *>(QStringLiteral("mDesc"));
+    ASSERT_NE(memo, nullptr);
+    window->findChild<QTabWidget *>()->setCurrentIndex(1);
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x90\x95");
+    const QString e = QString::fromUtf8("\xc3\xa9");
+    const QString base(24998, u'x');
+    const auto pasteOverLastFour = [&] {
+        QTextCursor cursor = memo->textCursor();
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
+        memo->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(emoji);
+        memo->paste();
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> add;
+        QString result;
+        bool told;
+    } cases[] = {
+        {"an emoji pasted", [&] { QGuiApplication::clipboard()->setText(emoji); memo->paste(); }, base, true},
+        {"a two-byte letter typed", [&] {
+             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, e);
+             QApplication::sendEvent(memo, &press);
+         }, base + e, false},
+        {"three letters typed", [&] { QTest::keyClicks(memo, QStringLiteral("abc")); }, base + QStringLiteral("ab"), true},
+        {"three line ends", [&] { for (int i = 0; i < 3; ++i) QTest::keyClick(memo, Qt::Key_Return); },
+         base + QStringLiteral("\n\n"), true},
+        {"a paste over a selection as long", pasteOverLastFour, QString(24994, u'x') + emoji, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->setPlainText(base);
+        memo->moveCursor(QTextCursor::End);
+        memo->setFocus();
+        shown.clear();
+        c.add();
+        EXPECT_EQ(memo->toPlainText(), c.result);
+        EXPECT_EQ(!shown.isEmpty(), c.told) << shown.join('\n').toStdString();
+        if (c.told) {
+            EXPECT_EQ(shown.front().left(30), refusedDescriptionText(25001).left(30));
+        }
     }
 }
