@@ -139,6 +139,11 @@ void VocabularyEditor::runWork(WorkProgress &progress, const std::function<void(
         work();
         return;
     }
+    runLongWork(progress, work);
+}
+
+void VocabularyEditor::runLongWork(WorkProgress &progress, const std::function<void()> &work)
+{
     m_busy = true;
     Q_EMIT workStarted(&progress);
     try {

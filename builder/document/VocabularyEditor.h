@@ -69,8 +69,13 @@ public:
     // One empty active row, no file, and the description of a new vocabulary.
     bool isPristine() const;
 
-    // Whether a save or an open is running; the window takes no command meanwhile.
+    // Whether a save, an open or other long work is running; the window takes
+    // no command meanwhile.
     bool busy() const { return m_busy; }
+    // Runs long work (an import, an export) as saves and opens run: on a
+    // thread of its own from workStarted to workEnded, the window painting
+    // and its input waiting meanwhile.
+    void runLongWork(WorkProgress &progress, const std::function<void()> &work);
 
 Q_SIGNALS:
     // A save or an open runs off the window's thread from started to ended;

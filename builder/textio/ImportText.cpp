@@ -272,11 +272,68 @@ QString trimControls(const QString &text)
     return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
 }
 
+QStringView trimControls(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() < 33)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() < 33)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+TextLines::TextLines(QString text)
+    : m_text(std::move(text))
+{
+    const qsizetype size = m_text.size();
+    const QChar *data = m_text.constData();
+    qsizetype start = 0;
+    const auto add = [this](qsizetype from, qsizetype to) {
+        m_starts.push_back(quint32(from));
+        m_lengths.push_back(quint32(to - from));
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!isLineEnd(data[i]))
+            continue;
+        add(start, i);
+        if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        add(start, size);
+    m_starts.shrink_to_fit();
+    m_lengths.shrink_to_fit();
+}
+
+TextLines TextLines::fromLines(const QStringList &lines)
+{
+    TextLines out;
+    out.m_text = lines.join(QLatin1Char('\n'));
+    qsizetype start = 0;
+    for (const QString &line : lines) {
+        out.m_starts.push_back(quint32(start));
+        out.m_lengths.push_back(quint32(line.size()));
+        start += line.size() + 1;
+    }
+    return out;
+}
+
+QStringList TextLines::toList() const
+{
+    QStringList lines;
+    lines.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        lines.append(at(i).toString());
+    return lines;
+}
+
 bool PairReader::readLinePair()
 {
-    m_pair = {};
-    QString *fields[] = {&m_pair.word, &m_pair.translation};
-    for (QString *field : fields) {
+    m_word = {};
+    m_translation = {};
+    for (QStringView *field : {&m_word, &m_translation}) {
         while (field->isEmpty()) {
             if (m_lineIndex >= m_lines.size())
                 return false;
@@ -288,34 +345,72 @@ bool PairReader::readLinePair()
 
 bool PairReader::readSeparatedPair(const QString &separator)
 {
-    m_pair = {};
+    m_word = {};
+    m_translation = {};
     if (separator.isEmpty()) {
-        m_lineIndex = int(m_lines.size());
+        m_lineIndex = m_lines.size();
         return false;
     }
     while (m_lineIndex < m_lines.size()) {
-        const QString line = trimControls(m_lines.at(m_lineIndex++));
+        const QStringView line = trimControls(m_lines.at(m_lineIndex++));
         const qsizetype at = line.indexOf(separator);
         if (line.isEmpty() || at < 0)
             continue;
-        m_pair.word = trimControls(line.left(at));
-        m_pair.translation = trimControls(line.mid(at + separator.size()));
+        m_word = trimControls(line.first(at));
+        m_translation = trimControls(line.sliced(at + separator.size()));
         return true;
     }
     return false;
 }
 
-std::vector<ImportedPair> importPairs(const QStringList &lines, ImportForm form, const QString &separator)
+namespace {
+
+template<typename Take>
+void readPairs(const TextLines &lines, ImportForm form, const QString &separator, Take take)
 {
-    std::vector<ImportedPair> pairs;
     PairReader reader(lines);
     while (reader.lineIndex() < lines.size()) {
         const bool found = form == ImportForm::LinePairs ? reader.readLinePair() : reader.readSeparatedPair(separator);
         if (!found)
             break;
-        pairs.push_back(reader.pair());
+        take(reader);
     }
+}
+
+} // namespace
+
+std::vector<ImportedPair> importPairs(const TextLines &lines, ImportForm form, const QString &separator)
+{
+    std::vector<ImportedPair> pairs;
+    readPairs(lines, form, separator, [&](const PairReader &reader) { pairs.push_back(reader.pair()); });
     return pairs;
+}
+
+std::vector<ImportedPair> importPairs(const QStringList &lines, ImportForm form, const QString &separator)
+{
+    return importPairs(TextLines::fromLines(lines), form, separator);
+}
+
+GridRows importRows(const TextLines &lines, ImportForm form, const QString &separator, std::atomic<qint64> *linesDone)
+{
+    GridRows rows;
+    // Room for a row per line and three bytes per character at most: the
+    // pages never written stay free, and nothing is copied to grow.
+    rows.reserve(form == ImportForm::LinePairs ? lines.size() / 2 + 1 : lines.size(), lines.text().size() * 3);
+    const auto withoutNuls = [](QStringView text, QString &buffer) {
+        if (!text.contains(QChar(u'\0')))
+            return text;
+        buffer = withoutNulCharacters(text.toString());
+        return QStringView(buffer);
+    };
+    QString word;
+    QString translation;
+    readPairs(lines, form, separator, [&](const PairReader &reader) {
+        rows.append(Mark::Yes, withoutNuls(reader.word(), word), withoutNuls(reader.translation(), translation));
+        if (linesDone)
+            linesDone->store(reader.lineIndex(), std::memory_order_relaxed);
+    });
+    return rows;
 }
 
 GridRows importedRows(const std::vector<ImportedPair> &pairs)

@@ -1,6 +1,5 @@
 #include "builder/window/TfImport.h"
 
-#include "platform/MessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -99,7 +98,7 @@ TfImport::TfImport(QWidget *parent)
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancel->setLayoutDirection(Qt::RightToLeft);
-    connect(proceed, &QPushButton::clicked, this, &TfImport::tProcClick);
+    connect(proceed, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *separatorLabel = new QLabel(QStringLiteral("Separator"), this);
@@ -120,11 +119,16 @@ TfImport::TfImport(QWidget *parent)
 
 void TfImport::setText(const QString &text)
 {
+    setLines(TextLines(text));
+}
+
+void TfImport::setLines(TextLines lines)
+{
     // The memo holds one paragraph per line of the text, whatever ended it.
-    m_lines = splitTextLines(text);
+    m_lines = std::move(lines);
     m_nextLine = 0;
     m_nextOffset = 0;
-    m_mark = markNotIn(text);
+    m_mark = markNotIn(m_lines.text());
     // Loading is no step the user could undo, and an edit before the whole
     // text is in would be overtaken by the parts still to come (see eventFilter).
     TntMemo1->document()->setUndoRedoEnabled(false);
@@ -145,13 +149,13 @@ void TfImport::showMore(qsizetype paragraphs, qsizetype characters)
     for (qsizetype count = 0; count < paragraphs && part.size() < characters && !textLoaded(); ++count) {
         if (m_nextLine > 0 || m_nextOffset > 0)
             part += QLatin1Char('\n');
-        const QString &line = m_lines.at(m_nextLine);
+        const QStringView line = m_lines.at(m_nextLine);
         qsizetype length = std::min(line.size() - m_nextOffset, ParagraphLength);
         if (m_nextOffset + length < line.size() && line.at(m_nextOffset + length - 1).isHighSurrogate())
             --length;   // a pair of surrogates stays in one paragraph
         if (m_nextOffset > 0)
             part += m_mark;
-        part += QStringView(line).sliced(m_nextOffset, length);
+        part += line.sliced(m_nextOffset, length);
         m_nextOffset += length;
         if (m_nextOffset == line.size()) {
             ++m_nextLine;
@@ -201,26 +205,33 @@ bool TfImport::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-std::vector<ImportedPair> TfImport::readPairs() const
+TextLines TfImport::memoLines() const
 {
     // The raw text keeps every character as typed (no-break spaces included)
     // and knows nothing of the wrapping on screen.
-    // An unedited memo holds exactly the loaded lines: no need to read them back.
-    const QStringList lines = TntMemo1->document()->isModified()
-        ? joinContinuedLines(splitTextLines(TntMemo1->document()->toRawText()), m_mark)
-        : m_lines;
-    return rStringByString->isChecked() ? importPairs(lines, ImportForm::LinePairs)
-                                        : importPairs(lines, ImportForm::Separated, eSep->text());
+    return TextLines::fromLines(joinContinuedLines(splitTextLines(TntMemo1->document()->toRawText()), m_mark));
 }
 
-void TfImport::tProcClick()
+std::vector<ImportedPair> TfImport::readPairs() const
 {
-    m_pairs = readPairs();
-    // Otherwise the grid simply stays as it was, and nothing tells why.
-    if (m_pairs.empty())
-        platform::showMessage(QStringLiteral("No word pairs were found in the text: nothing was imported."),
-                              QStringLiteral("Information"), platform::MessageIcon::Information);
-    accept();
+    // An unedited memo holds exactly the loaded lines: no need to read them back.
+    const ImportForm form = rStringByString->isChecked() ? ImportForm::LinePairs : ImportForm::Separated;
+    if (TntMemo1->document()->isModified())
+        return importPairs(memoLines(), form, eSep->text());
+    return importPairs(m_lines, form, eSep->text());
+}
+
+ImportRequest TfImport::request()
+{
+    m_loader.stop();
+    ImportRequest request;
+    request.form = rStringByString->isChecked() ? ImportForm::LinePairs : ImportForm::Separated;
+    request.separator = eSep->text();
+    request.lines = TntMemo1->document()->isModified() ? memoLines() : std::move(m_lines);
+    m_lines = TextLines();
+    m_nextLine = 0;
+    m_nextOffset = 0;
+    return request;
 }
 
 } // namespace builder

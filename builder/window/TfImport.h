@@ -13,9 +13,18 @@ class QRadioButton;
 
 namespace builder {
 
+// What Proceed asks for: the lines to read pairs from, in which form.
+struct ImportRequest
+{
+    TextLines lines;
+    ImportForm form = ImportForm::LinePairs;
+    QString separator;
+};
+
 // The import dialog: the file's text in an editable memo, the choice of the
-// two forms and the separator. Proceed reads the memo's own lines (never the
-// lines as they wrap on screen) into pairs(). A long text enters the memo in
+// two forms and the separator. Proceed closes it; request() then gives the
+// memo's own lines (never the lines as they wrap on screen), which the main
+// window reads into pairs beside its event loop. A long text enters the memo in
 // parts from the event loop, so the dialog shows, and Proceed works, at once;
 // the first key or paste in the memo brings in the rest before it edits. A
 // very long line enters as several paragraphs, each one after the first
@@ -29,6 +38,7 @@ public:
     explicit TfImport(QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    void setLines(TextLines lines);
     // Whether the memo holds the whole text yet.
     bool textLoaded() const { return m_nextLine == m_lines.size(); }
     // The mark that begins a paragraph continuing the line before: a
@@ -36,13 +46,16 @@ public:
     QChar continuationMark() const { return m_mark; }
     // The pairs of the memo's text in the chosen form.
     std::vector<ImportedPair> readPairs() const;
-    const std::vector<ImportedPair> &pairs() const { return m_pairs; }
+    // The memo's lines and the chosen form; the loaded lines move out, so
+    // this is for the dialog's end.
+    ImportRequest request();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void tProcClick();
+    // The memo's lines: the loaded ones while it is unedited.
+    TextLines memoLines() const;
     void showMore(qsizetype paragraphs, qsizetype characters);
     void showAll();
 
@@ -50,8 +63,7 @@ private:
     QRadioButton *rStringByString;
     QRadioButton *rStringSeparator;
     QLineEdit *eSep;
-    std::vector<ImportedPair> m_pairs;
-    QStringList m_lines;   // the text's lines as loaded, while the memo is unedited
+    TextLines m_lines;   // the text's lines as loaded, while the memo is unedited
     qsizetype m_nextLine = 0;   // the first line the memo does not hold whole yet
     qsizetype m_nextOffset = 0;   // how much of it the memo holds
     QChar m_mark;

@@ -6,6 +6,7 @@
 #include "builder/window/tests/TForm1Fixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QKeyEvent>
 #include <QClipboard>
 #include <QProgressBar>
@@ -483,12 +484,19 @@ TEST_F(TForm1Test, AnImportThatFindsNoPairSaysSo)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();
-        TfImport dialog;
-        dialog.setText(QString::fromLatin1(c.text));
-        if (c.separated)
-            dialog.findChild<QRadioButton *>(QStringLiteral("rStringSeparator"))->click();
-        dialog.findChild<QPushButton *>(QStringLiteral("tProc"))->click();
-        EXPECT_EQ(dialog.pairs().empty(), !c.found);
+        const QString file = dir.filePath(QStringLiteral("text.txt"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.text);
+        out.close();
+        window->runImportDialog = [&](TfImport &dialog) {
+            if (c.separated)
+                dialog.findChild<QRadioButton *>(QStringLiteral("rStringSeparator"))->click();
+            return true;
+        };
+        window->grid().reset();
+        window->importFile(file);
+        EXPECT_EQ(window->grid().rows().text(0), c.found ? QStringLiteral("a") : QString());
         EXPECT_EQ(shown, c.found ? QStringList()
                                  : QStringList{QStringLiteral("No word pairs were found in the text: nothing was imported.")});
     }
