@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +32,37 @@ constexpr qsizetype FirstCharacters = 64 * 1024;
 constexpr qsizetype PartParagraphs = 5000;
 constexpr qsizetype PartCharacters = 256 * 1024;
 constexpr qsizetype ParagraphLength = 4000;
+
+// Whether a key may change the memo's text. Alt and Meta keys are the
+// dialog's shortcuts (Alt+P presses Proceed); moving, selecting and copying
+// change nothing.
+bool mayEdit(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Escape:   // that only closes the dialog
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+        return false;
+    default:
+        return !(key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
+    }
+}
 
 // The first of these that the text does not hold: a hooked arrow, else a
 // character of the private use area.
@@ -68,6 +101,7 @@ TfImport::TfImport(QWidget *parent)
     , rStringByString(new QRadioButton(QStringLiteral("&String by string"), this))
     , rStringSeparator(new QRadioButton(QStringLiteral("String &with separator"), this))
     , eSep(new QLineEdit(QStringLiteral(" = "), this))
+    , m_note(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Import file"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -114,6 +148,11 @@ TfImport::TfImport(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 7, 7, 7);
     layout->addWidget(TntMemo1, 1);
+    m_note->setObjectName(QStringLiteral("partShown"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addLayout(controls);
 }
 
@@ -128,7 +167,14 @@ void TfImport::setLines(TextLines lines)
     m_lines = std::move(lines);
     m_nextLine = 0;
     m_nextOffset = 0;
+    m_shown = 0;
+    m_shownInPart = m_lines.text().size() > TfImport::MemoCharacters;
     m_mark = markNotIn(m_lines.text());
+    const QLocale c = QLocale::c();
+    m_note->setText(QStringLiteral("The text is too long to edit here: its first %1 characters are shown, "
+                                   "and Proceed imports all of its %2 lines.")
+                        .arg(c.toString(TfImport::MemoCharacters), c.toString(m_lines.size())));
+    m_note->setVisible(m_shownInPart);
     // Loading is no step the user could undo, and an edit before the whole
     // text is in would be overtaken by the parts still to come (see eventFilter).
     TntMemo1->document()->setUndoRedoEnabled(false);
@@ -146,6 +192,8 @@ void TfImport::showMore(qsizetype paragraphs, qsizetype characters)
 {
     const bool first = m_nextLine == 0 && m_nextOffset == 0;
     QString part;
+    if (m_shownInPart)
+        characters = std::min(characters, TfImport::MemoCharacters - m_shown);
     for (qsizetype count = 0; count < paragraphs && part.size() < characters && !textLoaded(); ++count) {
         if (m_nextLine > 0 || m_nextOffset > 0)
             part += QLatin1Char('\n');
@@ -170,11 +218,15 @@ void TfImport::showMore(qsizetype paragraphs, qsizetype characters)
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(part);
     }
+    m_shown += part.size();
     TntMemo1->document()->setModified(false);
     if (!textLoaded()) {
         m_loader.start();
         return;
     }
+    // What is shown of a longer text is there to be read only.
+    if (m_shownInPart)
+        return;
     TntMemo1->document()->setUndoRedoEnabled(true);
     TntMemo1->setReadOnly(false);
 }
@@ -186,7 +238,7 @@ bool TfImport::eventFilter(QObject *watched, QEvent *event)
     if (!textLoaded()) {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)   // that only closes the dialog
+            if (mayEdit(static_cast<QKeyEvent *>(event)))
                 showAll();
             break;
         case QEvent::InputMethod:

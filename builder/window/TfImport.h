@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -30,6 +31,9 @@ struct ImportRequest
 // very long line enters as several paragraphs, each one after the first
 // beginning with a mark that joins it to the one before, as the memo lays
 // out a paragraph whole and would take seconds over a line of a megabyte.
+// A text of more than MemoCharacters is shown up to there, read-only, with
+// a line that says so: a memo of millions of lines would take seconds and
+// many times the text's memory.
 class TfImport : public QDialog
 {
     Q_OBJECT
@@ -39,8 +43,13 @@ public:
 
     void setText(const QString &text);
     void setLines(TextLines lines);
-    // Whether the memo holds the whole text yet.
-    bool textLoaded() const { return m_nextLine == m_lines.size(); }
+    // Whether the memo holds all it shows of the text yet: the whole text, or
+    // the part shown of a text too long to edit in it.
+    bool textLoaded() const
+    {
+        return m_nextLine == m_lines.size() || (m_shownInPart && m_shown >= MemoCharacters);
+    }
+    static constexpr qsizetype MemoCharacters = 2 * 1024 * 1024;
     // The mark that begins a paragraph continuing the line before: a
     // character that the loaded text does not hold.
     QChar continuationMark() const { return m_mark; }
@@ -63,9 +72,12 @@ private:
     QRadioButton *rStringByString;
     QRadioButton *rStringSeparator;
     QLineEdit *eSep;
+    QLabel *m_note;   // says that a long text is shown in part
     TextLines m_lines;   // the text's lines as loaded, while the memo is unedited
     qsizetype m_nextLine = 0;   // the first line the memo does not hold whole yet
     qsizetype m_nextOffset = 0;   // how much of it the memo holds
+    qsizetype m_shown = 0;        // characters given to the memo
+    bool m_shownInPart = false;
     QChar m_mark;
     QTimer m_loader;
 };

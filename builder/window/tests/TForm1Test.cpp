@@ -548,3 +548,34 @@ TEST_F(TForm1Test, TheDescriptionRefusesWhatWouldMakeItLongerThanAVocabularyKeep
         }
     }
 }
+
+TEST_F(TForm1Test, ATextTooLongToEditIsShownInPartReadOnlyAndImportedWhole)
+{
+    // 300,000 lines: far more than the memo holds.
+    QString text;
+    constexpr int Pairs = 150000;
+    for (int i = 0; i < Pairs; ++i)
+        text += QStringLiteral("word number %1\nWort Nummer %1\n").arg(i);
+    ASSERT_GT(text.size(), TfImport::MemoCharacters);
+    TfImport dialog;
+    dialog.show();
+    dialog.setText(text);
+    auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TntMemo1"));
+    memo->setFocus();
+    // A shortcut of the dialog is no edit: it brings nothing in.
+    QTest::keyClick(memo, Qt::Key_W, Qt::AltModifier);
+    EXPECT_FALSE(dialog.textLoaded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.textLoaded(); }, 10000));
+    QApplication::processEvents();
+    EXPECT_LE(memo->toPlainText().size(), TfImport::MemoCharacters + 4000);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("partShown"))->isVisible());
+    QTest::keyClicks(memo, QStringLiteral("typed"));
+    EXPECT_FALSE(memo->toPlainText().contains(QStringLiteral("typed")));
+
+    const ImportRequest request = dialog.request();
+    EXPECT_EQ(request.lines.size(), 2 * Pairs);
+    const GridRows rows = importRows(request.lines, request.form);
+    ASSERT_EQ(rows.size(), Pairs);
+    EXPECT_EQ(rows.translation(Pairs - 1), QStringLiteral("Wort Nummer %1").arg(Pairs - 1));
+}
