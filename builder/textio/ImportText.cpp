@@ -288,23 +288,32 @@ TextLines::TextLines(QString text)
 {
     const qsizetype size = m_text.size();
     const QChar *data = m_text.constData();
-    qsizetype start = 0;
-    const auto add = [this](qsizetype from, qsizetype to) {
-        m_starts.push_back(quint32(from));
-        m_lengths.push_back(quint32(to - from));
-    };
-    for (qsizetype i = 0; i < size; ++i) {
-        if (!isLineEnd(data[i]))
-            continue;
-        add(start, i);
-        if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    // Two passes, so that the lists of millions of lines are made once at their size.
+    for (const bool counting : {true, false}) {
+        qsizetype lines = 0;
+        qsizetype start = 0;
+        const auto add = [&](qsizetype from, qsizetype to) {
+            ++lines;
+            if (!counting) {
+                m_starts.push_back(quint32(from));
+                m_lengths.push_back(quint32(to - from));
+            }
+        };
+        for (qsizetype i = 0; i < size; ++i) {
+            if (!isLineEnd(data[i]))
+                continue;
+            add(start, i);
+            if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < size)
+            add(start, size);
+        if (counting) {
+            m_starts.reserve(size_t(lines));
+            m_lengths.reserve(size_t(lines));
+        }
     }
-    if (start < size)
-        add(start, size);
-    m_starts.shrink_to_fit();
-    m_lengths.shrink_to_fit();
 }
 
 TextLines TextLines::fromLines(const QStringList &lines)
