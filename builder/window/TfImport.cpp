@@ -170,11 +170,13 @@ void TfImport::setLines(TextLines lines)
     m_shown = 0;
     m_shownInPart = m_lines.text().size() > TfImport::MemoCharacters;
     m_mark = markNotIn(m_lines.text());
-    const QLocale c = QLocale::c();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     m_note->setText(QStringLiteral("The text is too long to edit here: its first %1 characters are shown, "
                                    "and Proceed imports all of its %2 lines.")
-                        .arg(c.toString(TfImport::MemoCharacters), c.toString(m_lines.size())));
+                        .arg(english.toString(TfImport::MemoCharacters), english.toString(m_lines.size())));
     m_note->setVisible(m_shownInPart);
+    if (m_shownInPart)
+        resize(size().expandedTo(minimumSizeHint()));   // room for the line below the memo
     // Loading is no step the user could undo, and an edit before the whole
     // text is in would be overtaken by the parts still to come (see eventFilter).
     TntMemo1->document()->setUndoRedoEnabled(false);
