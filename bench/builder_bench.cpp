@@ -8,7 +8,9 @@
 // and painted for a text holding a 1 MB line, and the main window opening and
 // painting a vocabulary holding a 10 MB word, each against reading its file
 // alone (and the import dialog until its memo holds the whole text, with the
-// longest time its event loop was held up). The last lines are "ratio NAME
+// longest time its event loop was held up). And the open of 1,000,000 pairs
+// until the window shows them against the same rows read with raw sqlite3
+// calls. The last lines are "ratio NAME
 // VALUE" (builder time / baseline time over interleaved repetitions, by the
 // statistic each row names in the line above them: see main).
 #include "builder/document/VocabularyEditor.h"

@@ -406,7 +406,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // A close asked for while a save or an open runs waits for it to end: ask again then.
+    // A close asked for while a save, an open, an import or an export runs waits for it to end: ask again then.
     if (m_editor.busy()) {
         event->ignore();
         return;
