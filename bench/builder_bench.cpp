@@ -204,7 +204,8 @@ void ImportIntoGrid(benchmark::State &state)
         dialog.show();   // as the user sees it before pressing Proceed
         QCoreApplication::processEvents();
         builder::VocabularyGrid grid;
-        grid.replaceRows(builder::importedRows(dialog.readPairs()));
+        const builder::ImportRequest request = dialog.request();
+        grid.replaceRows(builder::importRows(request.lines, request.form, request.separator));
         if (grid.wordCount() != Pairs)
             state.SkipWithError("import lost pairs");
     }
@@ -215,9 +216,9 @@ void ImportWithoutMemo(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
-        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.textFile)));
+        const builder::TextLines lines(builder::decodeImportText(readText(s.textFile)));
         builder::VocabularyGrid grid;
-        grid.replaceRows(builder::importedRows(builder::importPairs(lines, builder::ImportForm::LinePairs)));
+        grid.replaceRows(builder::importRows(lines, builder::ImportForm::LinePairs));
         if (grid.wordCount() != Pairs)
             state.SkipWithError("import lost pairs");
     }
