@@ -161,9 +161,9 @@ Painting paintingDuring(TForm1 &window, GridView &grid, const std::function<void
 }
 
 // A key typed while long work runs reaches the grid's editor after it.
-void typeDuringWork()
+void typeDuringWork(int afterMs = 700)
 {
-    QTimer::singleShot(700, [] {
+    QTimer::singleShot(afterMs, [] {
         QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("q")});
     });
 }
@@ -225,14 +225,15 @@ TEST_F(TForm1UnderXTest, ALongImportAndExportKeepPaintingShowTheirProgressAndLos
     out.close();
     text.clear();
 
-    // Proceed while the memo still fills in, as the dialog invites.
+    // Proceed while the memo still fills in, as the dialog invites; the key
+    // comes while the pairs are read.
     window->runImportDialog = [](TfImport &dialog) {
         dialog.show();
         QTest::qWait(200);
+        typeDuringWork(100);
         return true;
     };
     gVoc->setFocus();
-    typeDuringWork();
     expectPaintedThroughout(paintingDuring(*window, *gVoc, [&] {
         window->importFile(textFile);
         gVoc->setCurrentIndex(window->grid().index(0, VocabularyGrid::TextColumn));
