@@ -8,7 +8,9 @@
 // and painted for a text holding a 1 MB line, and the main window opening and
 // painting a vocabulary holding a 10 MB word, each against reading its file
 // alone (and the import dialog until its memo holds the whole text, with the
-// longest time its event loop was held up). The last lines are "ratio NAME
+// longest time its event loop was held up). And the open of 1,000,000 pairs
+// until the window shows them against the same rows read with raw sqlite3
+// calls. The last lines are "ratio NAME
 // VALUE" (builder time / baseline time over interleaved repetitions, by the
 // statistic each row names in the line above them: see main).
 #include "builder/document/VocabularyEditor.h"
@@ -28,6 +30,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +42,7 @@
 namespace {
 
 constexpr int Pairs = 100000;
+constexpr int MillionPairs = 1000000;
 constexpr int LongPairs = 1000;
 constexpr int LongLineBytes = 1 << 20;
 constexpr int LongWordBytes = 10 << 20;
@@ -102,6 +107,14 @@ struct Setup
         longContent.pairs[0].text1 = QStringLiteral("abcdefghij").repeated(LongWordBytes / 10);
         longWordFile = dir.filePath(QStringLiteral("long word.lxdb"));
         store::writeVocabularyFile(longWordFile, longContent, SavedAt);
+
+        store::VocabularyContent million;
+        million.pairs.reserve(MillionPairs);
+        for (int i = 0; i < MillionPairs; ++i)
+            million.pairs.append({QStringLiteral("word %1").arg(i), QStringLiteral("Wort %1").arg(i), i % 10 != 0});
+        million.description = content.description;
+        millionFile = dir.filePath(QStringLiteral("million.lxdb"));
+        store::writeVocabularyFile(millionFile, million, SavedAt);
     }
 
     QTemporaryDir dir;
@@ -113,6 +126,7 @@ struct Setup
     QString textFile;
     QString longLineFile;
     QString longWordFile;
+    QString millionFile;
 };
 
 Setup &setup()
@@ -190,7 +204,8 @@ void ImportIntoGrid(benchmark::State &state)
         dialog.show();   // as the user sees it before pressing Proceed
         QCoreApplication::processEvents();
         builder::VocabularyGrid grid;
-        grid.replaceRows(builder::importedRows(dialog.readPairs()));
+        const builder::ImportRequest request = dialog.request();
+        grid.replaceRows(builder::importRows(request.lines, request.form, request.separator));
         if (grid.wordCount() != Pairs)
             state.SkipWithError("import lost pairs");
     }
@@ -201,9 +216,9 @@ void ImportWithoutMemo(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
-        const QStringList lines = builder::splitTextLines(builder::decodeImportText(readText(s.textFile)));
+        const builder::TextLines lines(builder::decodeImportText(readText(s.textFile)));
         builder::VocabularyGrid grid;
-        grid.replaceRows(builder::importedRows(builder::importPairs(lines, builder::ImportForm::LinePairs)));
+        grid.replaceRows(builder::importRows(lines, builder::ImportForm::LinePairs));
         if (grid.wordCount() != Pairs)
             state.SkipWithError("import lost pairs");
     }
@@ -285,6 +300,54 @@ void LongWordRawRead(benchmark::State &state)
     rawRead(state, setup().longWordFile, LongPairs);
 }
 
+// From the open's start to the million pairs shown in the window's grid.
+void OpenMillionAndShow(benchmark::State &state)
+{
+    Setup &s = setup();
+    builder::TForm1 window({s.dir.path() + QStringLiteral("/"), s.dir.path() + QStringLiteral("/")});
+    window.FormCreate(QString());
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (!window.editor().openVoc(s.millionFile) || window.grid().wordCount() != MillionPairs)
+            state.SkipWithError("open failed");
+        QCoreApplication::processEvents();
+        window.grab();   // the grid painted with its first rows
+        state.PauseTiming();
+        window.editor().newVoc();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The same rows read with raw sqlite3 calls, each value's bytes touched.
+void MillionRawSqliteRead(benchmark::State &state)
+{
+    const QByteArray name = QFile::encodeName(setup().millionFile);
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        // The page cache the builder's read uses, so that both sort alike.
+        sqlite3_exec(db, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, builder::ReadAllRows, -1, &statement, nullptr);
+        qint64 rows = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int i = 0; i < 3; ++i) {
+                const unsigned char *text = sqlite3_column_text(statement, i);
+                bytes += size_t(sqlite3_column_bytes(statement, i)) + (text ? text[0] : 0);
+            }
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(bytes);
+        if (rows != MillionPairs)
+            state.SkipWithError("read failed");
+    }
+}
+
 void runs(benchmark::internal::Benchmark *b)
 {
     b->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -309,6 +372,8 @@ BENCHMARK(LongLineImportWhole)->Apply(longRuns);
 BENCHMARK(LongLineReadAndSplit)->Apply(longRuns);
 BENCHMARK(LongWordOpenAndPaint)->Apply(longRuns);
 BENCHMARK(LongWordRawRead)->Apply(longRuns);
+BENCHMARK(OpenMillionAndShow)->Apply(longRuns);
+BENCHMARK(MillionRawSqliteRead)->Apply(longRuns);
 
 } // namespace
 
@@ -339,6 +404,7 @@ int main(int argc, char **argv)
         {"builder_import_without_memo", "ImportWithoutMemo", "ReadAndSplitText", Statistic::Median},
         {"builder_long_line_import", "LongLineImportDialog", "LongLineReadAndSplit", Statistic::Median},
         {"builder_long_word_open", "LongWordOpenAndPaint", "LongWordRawRead", Statistic::Median},
+        {"builder_open_1m_shown", "OpenMillionAndShow", "MillionRawSqliteRead", Statistic::Fastest},
     });
     return 0;
 }

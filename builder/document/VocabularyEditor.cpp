@@ -1,12 +1,13 @@
 #include "builder/document/VocabularyEditor.h"
 
-#include "builder/document/VocabularyReader.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
 #include "store/folders/DataFolders.h"
 #include "store/vocabulary/SqliteStore.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <utility>
 
@@ -42,6 +43,14 @@ bool confirmReplacing(const QString &path)
                                  QStringLiteral("Confirm"), platform::MessageIcon::Question,
                                  platform::MessageButtons::YesNo, platform::MessageAnswer::No)
         == platform::MessageAnswer::Yes;
+}
+
+QString descriptionCutText(qsizetype bytes)
+{
+    const QLocale c = QLocale::c();
+    return QStringLiteral("The description takes %1 bytes, more than the %2 a vocabulary keeps: "
+                          "it was saved up to the last whole character within them.")
+        .arg(c.toString(qlonglong(bytes)), c.toString(store::vocabulary::MaxDescriptionBytes));
 }
 
 QStringList saveWarnings(const store::VocabularySaveReport &report)
@@ -115,6 +124,8 @@ void VocabularyEditor::showFileCaption()
 void VocabularyEditor::newVoc()
 {
     m_fileName.clear();
+    m_stampedPath.clear();
+    m_stamp.reset();
     m_grid.reset();
     Q_EMIT currentCellRequested(m_grid.wordCount() - 1, VocabularyGrid::TextColumn);
     Q_EMIT pathShown(QString());
@@ -128,6 +139,11 @@ void VocabularyEditor::runWork(WorkProgress &progress, const std::function<void(
         work();
         return;
     }
+    runLongWork(progress, work);
+}
+
+void VocabularyEditor::runLongWork(WorkProgress &progress, const std::function<void()> &work)
+{
     m_busy = true;
     Q_EMIT workStarted(&progress);
     try {
@@ -155,6 +171,8 @@ bool VocabularyEditor::openVoc(const QString &path)
     m_grid.replaceRows(std::move(loaded->rows));
     // The full path: a relative one given on the command line is shown and saved to as it was meant.
     m_fileName = QFileInfo(path).absoluteFilePath();
+    m_stampedPath = m_fileName;
+    m_stamp = loaded->stamp;
     Q_EMIT pathShown(m_fileName);
     setDescription(loaded->description);
     showFileCaption();
@@ -186,6 +204,19 @@ private:
 
 bool VocabularyEditor::saveVoc()
 {
+    const bool stamped = m_stamp && m_stampedPath == m_fileName;
+    // A file that is gone is simply written again, and anything but a file in
+    // its place makes the save fail with its warning.
+    const std::optional<FileStamp> before =
+        stamped && platform::pathKind(m_fileName) == platform::PathKind::RegularFile ? fileStamp(m_fileName)
+                                                                                      : std::nullopt;
+    const bool changed = before && *before != *m_stamp;
+    if (changed
+        && platform::showMessage(QString::fromLatin1(ChangedByAnotherProgram), QStringLiteral("Confirm"),
+                                 platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                                 platform::MessageAnswer::No)
+               != platform::MessageAnswer::Yes)
+        return false;
     WorkProgress progress;
     progress.label = QStringLiteral("Saving");
     progress.total = m_grid.rows().size();
@@ -197,6 +228,15 @@ bool VocabularyEditor::saveVoc()
     runWork(progress, [&] { report = store::saveVocabularyFile(m_fileName, pairs, fields, savedAt); });
     for (const QString &warning : saveWarnings(report))
         warn(warning);
+    const qsizetype descriptionBytes = fields.description.toUtf8().size();
+    if (report.saved() && descriptionBytes > store::vocabulary::MaxDescriptionBytes)
+        warn(descriptionCutText(descriptionBytes));
+    // A failed save leaves the content as it was, though a rollback may touch
+    // the file: what was seen as this editor's stays so.
+    if (report.saved() || (stamped && !changed)) {
+        m_stampedPath = m_fileName;
+        m_stamp = fileStamp(m_fileName);
+    }
     if (report.saved())
         showFileCaption();
     return report.saved();
@@ -214,10 +254,18 @@ bool VocabularyEditor::saveAs()
         return false;
     // A save that failed leaves the document under its old name, so that the
     // caption, the status bar and the next Save name the same file.
+    const bool existed = platform::pathKind(*path) != platform::PathKind::Missing;
     const QString previous = std::exchange(m_fileName, *path);
     const bool saved = saveVoc();
-    if (!saved)
+    if (!saved) {
         m_fileName = previous;
+        // The library creates the file at its first write: a save that
+        // failed (a full disk) must not leave an empty vocabulary behind.
+        if (!existed) {
+            QFile::remove(*path + QLatin1String("-journal"));
+            QFile::remove(*path);
+        }
+    }
     Q_EMIT pathShown(m_fileName);
     return saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/document/BackgroundWork.h"
+#include "builder/document/VocabularyReader.h"
 #include "builder/grid/VocabularyGrid.h"
 #include "store/vocabulary/VocabularyFile.h"
 
@@ -49,11 +50,14 @@ public:
     // Loads the file and makes its full path the file name; on failure says so and changes nothing.
     bool openVoc(const QString &path);
     // Rewrites fileName() from the editor; reports its failures itself and
-    // answers whether the file was saved.
+    // answers whether the file was saved. When another program changed the
+    // file since it was opened or last saved here, asks first (No, the
+    // default, saves nothing and keeps everything as it is).
     bool saveVoc();
     // Save: to fileName(), or Save As when there is none.
     bool save();
-    // Save As: asks a path (which stays the file name even when the save fails).
+    // Save As: asks a path. A failed save keeps the old file name, and a file
+    // that did not exist before is not left behind.
     bool saveAs();
     // The save dialog, then a question before another existing file is replaced.
     std::optional<QString> chooseSavePath();
@@ -65,8 +69,13 @@ public:
     // One empty active row, no file, and the description of a new vocabulary.
     bool isPristine() const;
 
-    // Whether a save or an open is running; the window takes no command meanwhile.
+    // Whether a save, an open or other long work is running; the window takes
+    // no command meanwhile.
     bool busy() const { return m_busy; }
+    // Runs long work (an import, an export) as saves and opens run: on a
+    // thread of its own from workStarted to workEnded, the window painting
+    // and its input waiting meanwhile.
+    void runLongWork(WorkProgress &progress, const std::function<void()> &work);
 
 Q_SIGNALS:
     // A save or an open runs off the window's thread from started to ended;
@@ -90,10 +99,19 @@ private:
     QString m_fileName;
     store::VocabularyDescription m_description = newDescription();
     bool m_busy = false;
+    // The file as this editor last read or wrote it, to see another program's writes.
+    QString m_stampedPath;
+    std::optional<FileStamp> m_stamp;
 };
+
+inline constexpr char ChangedByAnotherProgram[] =
+    "The vocabulary was changed by another program since you opened it. Save over those changes?";
 
 // Asks before an existing file is replaced (Enter and Esc answer No); true to go on.
 bool confirmReplacing(const QString &path);
+
+// The message of a save that kept only the first 25,000 bytes of a description of bytes.
+QString descriptionCutText(qsizetype bytes);
 
 // The warnings of a save report, in the order they are shown.
 QStringList saveWarnings(const store::VocabularySaveReport &report);

@@ -325,6 +325,8 @@ void TForm1::showWorkProgress()
         return;
     const qint64 total = m_work->total.load(std::memory_order_relaxed);
     const qint64 done = m_work->done.load(std::memory_order_relaxed);
+    // Work that cannot tell how far it is shows a busy bar.
+    m_workBar->setRange(0, total > 0 ? 1000 : 0);
     m_workBar->setFormat(m_work->label + QStringLiteral(" %p%"));
     m_workBar->setValue(total > 0 ? int(std::min(done, total) * 1000 / total) : 0);
     m_workBar->show();
@@ -405,7 +407,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // A close asked for while a save or an open runs waits for it to end: ask again then.
+    // A close asked for while a save, an open, an import or an export runs waits for it to end: ask again then.
     if (m_editor.busy()) {
         event->ignore();
         return;
@@ -505,21 +507,54 @@ void TForm1::Importfromtxt1Click()
     if (!closeStepFromCommand())
         return;
     const std::optional<QString> path = askOpenFile(this, m_editor.vocabularyFolder(), TextFilters, QStringLiteral("txt"));
-    if (!path)
-        return;
-    QString message;
-    const std::optional<QString> text = readImportFile(*path, &message);
-    if (!text) {
-        platform::showMessage(message, QStringLiteral("Error"), platform::MessageIcon::Error);
-    } else {
-        TfImport dialog(this);
-        dialog.setText(*text);
-        if (dialog.exec() == QDialog::Accepted && !dialog.pairs().empty()) {
-            m_grid.replaceRows(importedRows(dialog.pairs()));
-        }
-    }
+    if (path)
+        importFile(*path);
     setCurrentCell(0, VocabularyGrid::TextColumn);
     showCounters();
+}
+
+void TForm1::importFile(const QString &path)
+{
+    // Reading, decoding and splitting a text of many megabytes, and then its
+    // pairs, take seconds: both run beside the window, which paints and keeps
+    // the user's input for their end.
+    QString message;
+    std::optional<TextLines> lines;
+    WorkProgress reading;
+    reading.label = QStringLiteral("Reading");
+    m_editor.runLongWork(reading, [&] {
+        if (std::optional<QString> text = readImportFile(path, &message))
+            lines.emplace(std::move(*text));
+    });
+    if (!lines) {
+        platform::showMessage(message, QStringLiteral("Error"), platform::MessageIcon::Error);
+        return;
+    }
+    std::optional<ImportRequest> request;
+    {
+        TfImport dialog(this);
+        dialog.setLines(std::move(*lines));
+        lines.reset();
+        if (runImportDialog ? runImportDialog(dialog) : dialog.exec() == QDialog::Accepted)
+            request = dialog.request();
+    }   // the memo's copy of the text goes before the pairs are read
+    if (!request)
+        return;
+    WorkProgress importing;
+    importing.label = QStringLiteral("Importing");
+    importing.total = request->lines.size();
+    GridRows rows;
+    m_editor.runLongWork(importing, [&] {
+        rows = importRows(request->lines, request->form, request->separator, &importing.done);
+        request.reset();
+    });
+    // Otherwise the grid simply stays as it was, and nothing tells why.
+    if (rows.empty()) {
+        platform::showMessage(QStringLiteral("No word pairs were found in the text: nothing was imported."),
+                              QStringLiteral("Information"), platform::MessageIcon::Information);
+        return;
+    }
+    m_grid.replaceRows(std::move(rows));
 }
 
 void TForm1::Exporttotxt1Click()
@@ -529,13 +564,24 @@ void TForm1::Exporttotxt1Click()
     // Only a file is worth the question: anything else in its place is refused by the write.
     if (!path || (platform::pathKind(*path) == platform::PathKind::RegularFile && !confirmReplacing(*path)))
         return;
+    exportTo(*path);
+}
+
+bool TForm1::exportTo(const QString &path)
+{
     QString error;
-    if (!writeExport(*path, m_grid.rows(), &error)) {
+    bool written = false;
+    WorkProgress exporting;
+    exporting.label = QStringLiteral("Exporting");
+    // The grid is only read meanwhile: the window's input waits for the end.
+    m_editor.runLongWork(exporting, [&] { written = writeExport(path, m_grid.rows(), &error); });
+    if (!written) {
         platform::showMessage(error, QStringLiteral("Error"), platform::MessageIcon::Error);
-        return;
+        return false;
     }
-    platform::showMessage(QStringLiteral("Saved to\"%1\"").arg(*path), QStringLiteral("Information"),
+    platform::showMessage(QStringLiteral("Saved to\"%1\"").arg(path), QStringLiteral("Information"),
                           platform::MessageIcon::Information);
+    return true;
 }
 
 void TForm1::Help2Click()

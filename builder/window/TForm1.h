@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QPoint>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -22,6 +24,7 @@ class QToolBar;
 namespace builder {
 
 class GridView;
+class TfImport;
 
 // Where the builder finds its folders; both end in '/'.
 struct BuilderFolders
@@ -44,6 +47,14 @@ public:
 
     VocabularyGrid &grid() { return m_grid; }
     VocabularyEditor &editor() { return m_editor; }
+
+    // The import of a chosen text file: read and split beside the window,
+    // the dialog, then the pairs read into the grid's rows beside it too.
+    void importFile(const QString &path);
+    // Shows the import dialog; true when Proceed was pressed (tests press it themselves).
+    std::function<bool(TfImport &dialog)> runImportDialog;
+    // The export to a chosen file, written beside the window; says how it went.
+    bool exportTo(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

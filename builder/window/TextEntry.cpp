@@ -3,8 +3,13 @@
 #include "builder/grid/GridRows.h"
 #include "builder/grid/VocabularyGrid.h"
 #include "platform/MessageBox.h"
+#include "store/vocabulary/VocabularyFile.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QTextCursor>
 #include <QLocale>
 #include <QMimeData>
 #include <QTimer>
@@ -48,8 +53,65 @@ void dropNulsFrom(QLineEdit *edit)
     edit->setValidator(new LineTextValidator(edit));
 }
 
+DescriptionMemo::DescriptionMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+}
+
+QString refusedDescriptionText(qsizetype bytes)
+{
+    const QLocale c = QLocale::c();
+    return QStringLiteral("The description would take %1 bytes, more than the %2 a vocabulary keeps.\n"
+                          "Nothing was added.")
+        .arg(c.toString(qlonglong(bytes)), c.toString(store::vocabulary::MaxDescriptionBytes));
+}
+
+bool DescriptionMemo::fits(const QString &inserted)
+{
+    if (inserted.isEmpty())
+        return true;
+    // The plain text has one character per document position, so the
+    // selection is taken from it with its line ends as they are saved.
+    const QString text = toPlainText();
+    const QTextCursor cursor = textCursor();
+    const qsizetype start = cursor.selectionStart();
+    const qsizetype selected = cursor.selectionEnd() - start;
+    const qsizetype bytes = text.toUtf8().size() - QStringView(text).sliced(start, selected).toUtf8().size()
+                          + inserted.toUtf8().size();
+    if (bytes <= store::vocabulary::MaxDescriptionBytes)
+        return true;
+    platform::showMessage(refusedDescriptionText(bytes), QStringLiteral("Warning"), platform::MessageIcon::Warning);
+    return false;
+}
+
+void DescriptionMemo::keyPressEvent(QKeyEvent *event)
+{
+    // A paste goes through insertFromMimeData, which checks it.
+    if (!isReadOnly() && event != QKeySequence::Paste) {
+        const bool lineEnd = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const QString text = event->text();
+        const bool typed = lineEnd || (!text.isEmpty() && (text.front().isPrint() || text.front() == u'\t'));
+        if (typed && !fits(lineEnd ? QStringLiteral("\n") : text)) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DescriptionMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!fits(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
 void DescriptionMemo::insertFromMimeData(const QMimeData *source)
 {
+    if (source && source->hasText() && !fits(withoutNulCharacters(source->text())))
+        return;
     if (!source || !source->hasText() || !source->text().contains(QChar(u'\0'))) {
         QPlainTextEdit::insertFromMimeData(source);
         return;

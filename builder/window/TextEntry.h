@@ -34,17 +34,29 @@ private:
 // Drops NULs from a line edit's text as it is typed, pasted or set.
 void dropNulsFrom(QLineEdit *edit);
 
-// The multi-line description: what is pasted or dropped into it loses its NULs.
+// The multi-line description: what is pasted or dropped into it loses its
+// NULs, and a key, paste, drop or input-method text that would make it longer
+// than the bytes a vocabulary keeps of it is refused whole with a message
+// (refusedDescriptionText), never cut.
 class DescriptionMemo : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit DescriptionMemo(QWidget *parent = nullptr);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    // Whether the text fits in place of the selection; says so when not.
+    bool fits(const QString &inserted);
 };
+
+// The message of a refused addition that would make the description bytes long.
+QString refusedDescriptionText(qsizetype bytes);
 
 // The grid's in-place editor: a line edit that takes a text up to the length
 // the grid edits in place and refuses a longer paste with a message saying

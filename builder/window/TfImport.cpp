@@ -1,6 +1,5 @@
 #include "builder/window/TfImport.h"
 
-#include "platform/MessageBox.h"
 #include "widgets/plaintext/PlainLabel.h"
 
 #include <QDialogButtonBox>
@@ -8,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +33,37 @@ constexpr qsizetype FirstCharacters = 64 * 1024;
 constexpr qsizetype PartParagraphs = 5000;
 constexpr qsizetype PartCharacters = 256 * 1024;
 constexpr qsizetype ParagraphLength = 4000;
+
+// Whether a key may change the memo's text. Alt and Meta keys are the
+// dialog's shortcuts (Alt+P presses Proceed); moving, selecting and copying
+// change nothing.
+bool mayEdit(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Escape:   // that only closes the dialog
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+        return false;
+    default:
+        return !(key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
+    }
+}
 
 // The first of these that the text does not hold: a hooked arrow, else a
 // character of the private use area.
@@ -70,6 +102,7 @@ TfImport::TfImport(QWidget *parent)
     , rStringByString(new QRadioButton(QStringLiteral("&String by string"), this))
     , rStringSeparator(new QRadioButton(QStringLiteral("String &with separator"), this))
     , eSep(new QLineEdit(QStringLiteral(" = "), this))
+    , m_note(new widgets::PlainLabel(this))
 {
     setWindowTitle(QStringLiteral("Import file"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -100,7 +133,7 @@ TfImport::TfImport(QWidget *parent)
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancel->setLayoutDirection(Qt::RightToLeft);
-    connect(proceed, &QPushButton::clicked, this, &TfImport::tProcClick);
+    connect(proceed, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *separatorLabel = new widgets::PlainLabel(QStringLiteral("Separator"), this);
@@ -116,16 +149,35 @@ TfImport::TfImport(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 7, 7, 7);
     layout->addWidget(TntMemo1, 1);
+    m_note->setObjectName(QStringLiteral("partShown"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addLayout(controls);
 }
 
 void TfImport::setText(const QString &text)
 {
+    setLines(TextLines(text));
+}
+
+void TfImport::setLines(TextLines lines)
+{
     // The memo holds one paragraph per line of the text, whatever ended it.
-    m_lines = splitTextLines(text);
+    m_lines = std::move(lines);
     m_nextLine = 0;
     m_nextOffset = 0;
-    m_mark = markNotIn(text);
+    m_shown = 0;
+    m_shownInPart = m_lines.text().size() > TfImport::MemoCharacters;
+    m_mark = markNotIn(m_lines.text());
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    m_note->setText(QStringLiteral("The text is too long to edit here: its first %1 characters are shown, "
+                                   "and Proceed imports all of its %2 lines.")
+                        .arg(english.toString(TfImport::MemoCharacters), english.toString(m_lines.size())));
+    m_note->setVisible(m_shownInPart);
+    if (m_shownInPart)
+        resize(size().expandedTo(minimumSizeHint()));   // room for the line below the memo
     // Loading is no step the user could undo, and an edit before the whole
     // text is in would be overtaken by the parts still to come (see eventFilter).
     TntMemo1->document()->setUndoRedoEnabled(false);
@@ -143,16 +195,18 @@ void TfImport::showMore(qsizetype paragraphs, qsizetype characters)
 {
     const bool first = m_nextLine == 0 && m_nextOffset == 0;
     QString part;
+    if (m_shownInPart)
+        characters = std::min(characters, TfImport::MemoCharacters - m_shown);
     for (qsizetype count = 0; count < paragraphs && part.size() < characters && !textLoaded(); ++count) {
         if (m_nextLine > 0 || m_nextOffset > 0)
             part += QLatin1Char('\n');
-        const QString &line = m_lines.at(m_nextLine);
+        const QStringView line = m_lines.at(m_nextLine);
         qsizetype length = std::min(line.size() - m_nextOffset, ParagraphLength);
         if (m_nextOffset + length < line.size() && line.at(m_nextOffset + length - 1).isHighSurrogate())
             --length;   // a pair of surrogates stays in one paragraph
         if (m_nextOffset > 0)
             part += m_mark;
-        part += QStringView(line).sliced(m_nextOffset, length);
+        part += line.sliced(m_nextOffset, length);
         m_nextOffset += length;
         if (m_nextOffset == line.size()) {
             ++m_nextLine;
@@ -167,11 +221,15 @@ void TfImport::showMore(qsizetype paragraphs, qsizetype characters)
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(part);
     }
+    m_shown += part.size();
     TntMemo1->document()->setModified(false);
     if (!textLoaded()) {
         m_loader.start();
         return;
     }
+    // What is shown of a longer text is there to be read only.
+    if (m_shownInPart)
+        return;
     TntMemo1->document()->setUndoRedoEnabled(true);
     TntMemo1->setReadOnly(false);
 }
@@ -183,7 +241,7 @@ bool TfImport::eventFilter(QObject *watched, QEvent *event)
     if (!textLoaded()) {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)   // that only closes the dialog
+            if (mayEdit(static_cast<QKeyEvent *>(event)))
                 showAll();
             break;
         case QEvent::InputMethod:
@@ -202,26 +260,33 @@ bool TfImport::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-std::vector<ImportedPair> TfImport::readPairs() const
+TextLines TfImport::memoLines() const
 {
     // The raw text keeps every character as typed (no-break spaces included)
     // and knows nothing of the wrapping on screen.
-    // An unedited memo holds exactly the loaded lines: no need to read them back.
-    const QStringList lines = TntMemo1->document()->isModified()
-        ? joinContinuedLines(splitTextLines(TntMemo1->document()->toRawText()), m_mark)
-        : m_lines;
-    return rStringByString->isChecked() ? importPairs(lines, ImportForm::LinePairs)
-                                        : importPairs(lines, ImportForm::Separated, eSep->text());
+    return TextLines::fromLines(joinContinuedLines(splitTextLines(TntMemo1->document()->toRawText()), m_mark));
 }
 
-void TfImport::tProcClick()
+std::vector<ImportedPair> TfImport::readPairs() const
 {
-    m_pairs = readPairs();
-    // Otherwise the grid simply stays as it was, and nothing tells why.
-    if (m_pairs.empty())
-        platform::showMessage(QStringLiteral("No word pairs were found in the text: nothing was imported."),
-                              QStringLiteral("Information"), platform::MessageIcon::Information);
-    accept();
+    // An unedited memo holds exactly the loaded lines: no need to read them back.
+    const ImportForm form = rStringByString->isChecked() ? ImportForm::LinePairs : ImportForm::Separated;
+    if (TntMemo1->document()->isModified())
+        return importPairs(memoLines(), form, eSep->text());
+    return importPairs(m_lines, form, eSep->text());
+}
+
+ImportRequest TfImport::request()
+{
+    m_loader.stop();
+    ImportRequest request;
+    request.form = rStringByString->isChecked() ? ImportForm::LinePairs : ImportForm::Separated;
+    request.separator = eSep->text();
+    request.lines = TntMemo1->document()->isModified() ? memoLines() : std::move(m_lines);
+    m_lines = TextLines();
+    m_nextLine = 0;
+    m_nextOffset = 0;
+    return request;
 }
 
 } // namespace builder

@@ -57,6 +57,14 @@ bool TSQLite::RunQueryBytes(const QByteArray &sql, QByteArrayList *target)
     return run(sql, nullptr, target);
 }
 
+bool TSQLite::RunQueryRows(const QByteArray &sql, const RowVisitor &visit)
+{
+    m_visitor = &visit;
+    const bool failed = run(sql, nullptr, nullptr);
+    m_visitor = nullptr;
+    return failed;
+}
+
 bool TSQLite::RunWrite(const QByteArray &sql)
 {
     return RunWrite(sql, platform::LockWait());
@@ -117,8 +125,12 @@ int TSQLite::execute(const QByteArray &sql)
         if (result != SQLITE_OK || !statement)
             break;   // none: only blanks or a comment were left
         const int columns = Sqlite.sqlite_column_count(statement);
-        while ((result = Sqlite.sqlite_step(statement)) == SQLITE_ROW)
-            takeRow(statement, columns);
+        while ((result = Sqlite.sqlite_step(statement)) == SQLITE_ROW) {
+            if (!takeRow(statement, columns)) {
+                result = SQLITE_ABORT;
+                break;
+            }
+        }
         const int finalized = Sqlite.sqlite_finalize(statement);
         if (result == SQLITE_DONE)
             result = finalized;
@@ -126,10 +138,26 @@ int TSQLite::execute(const QByteArray &sql)
     return result;
 }
 
-void TSQLite::takeRow(sqlite3_stmt *statement, int columnCount)
+bool TSQLite::takeRow(sqlite3_stmt *statement, int columnCount)
 {
+    if (m_visitor) {
+        m_views.resize(size_t(columnCount));
+        for (int i = 0; i < columnCount; ++i) {
+            // Taken by its length, so that a text holding a NUL is read whole.
+            const auto *text = reinterpret_cast<const char *>(Sqlite.sqlite_column_text(statement, i));
+            m_views[size_t(i)] = text ? QByteArrayView(text, Sqlite.sqlite_column_bytes(statement, i)) : QByteArrayView();
+        }
+        // A row the visitor could not take ends the statement as failed:
+        // a part of a result must not pass for all of it.
+        try {
+            (*m_visitor)(m_views.data(), columnCount);
+        } catch (...) {
+            return false;
+        }
+        return true;
+    }
     if (!OnRow && !Target && !ByteTarget)
-        return;
+        return true;
     m_items.resize(size_t(columnCount));
     // The names are the same on every row of a statement.
     if (m_firstRow) {
@@ -185,6 +213,7 @@ void TSQLite::takeRow(sqlite3_stmt *statement, int columnCount)
             ByteTarget->append(m_namesText);
         ByteTarget->append(m_valuesText);
     }
+    return true;
 }
 
 QString TSQLite::ErrorText(int code)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ public:
     using RowHook = std::function<void(TSQLite &sender, int columnCount, const QByteArray &namesText,
                                        const QByteArray &valuesText)>;
     using QueryDoneHook = std::function<void(TSQLite &sender)>;
+    // One result row's values as the library's bytes, a NULL as a null view;
+    // valid until the visitor returns.
+    using RowVisitor = std::function<void(const QByteArrayView *values, int columnCount)>;
 
     explicit TSQLite(const QString &fileName, OpenMode mode = OpenMode::ReadWrite);
     ~TSQLite();
@@ -52,6 +56,10 @@ public:
     // The same with the lines kept as the library's bytes, for values that need
     // not be whole UTF-8 on their own (description pieces).
     bool RunQueryBytes(const QByteArray &sql, QByteArrayList *target);
+    // The same, with each row handed to the visitor as it comes instead of
+    // being made comma text: for reads of many rows. A visitor that throws
+    // ends the statement, which then fails.
+    bool RunQueryRows(const QByteArray &sql, const RowVisitor &visit);
     // A statement that writes: the same, but another program's lock on the
     // file is waited for, until the wait is over (the store's write wait by
     // default).
@@ -82,10 +90,13 @@ public:
 private:
     bool run(const QByteArray &sql, QStringList *target, QByteArrayList *byteTarget);
     int execute(const QByteArray &sql);
-    void takeRow(sqlite3_stmt *statement, int columnCount);
+    // False when the row could not be taken.
+    bool takeRow(sqlite3_stmt *statement, int columnCount);
 
     QStringList *Target = nullptr;
     QByteArrayList *ByteTarget = nullptr;
+    const RowVisitor *m_visitor = nullptr;
+    std::vector<QByteArrayView> m_views;
     bool m_firstRow = true;
     QByteArray m_namesText;        // of the running statement
     QByteArray m_valuesText;       // reused from row to row

@@ -79,7 +79,14 @@ private:
 
 QByteArrayList DescriptionPieces(const QString &description)
 {
-    const QByteArray bytes = description.toUtf8();
+    QByteArray bytes = description.toUtf8();
+    if (bytes.size() > vocabulary::MaxDescriptionBytes) {
+        qsizetype end = vocabulary::MaxDescriptionBytes;
+        // Back to the lead byte of the character the bound falls in.
+        while (end > 0 && (uchar(bytes.at(end)) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
+    }
     QByteArrayList pieces;
     qsizetype offset = 0;
     do {

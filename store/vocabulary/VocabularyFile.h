@@ -23,6 +23,7 @@ inline constexpr char CreateDescTable[] = "CREATE TABLE Desc (Name Text, Value T
 inline constexpr char InsertDataRow[] = "INSERT INTO Data Values(?,?,?)";
 inline constexpr int DescriptionPieceBytes = 500;
 inline constexpr int MaxDescriptionPieces = 50;
+inline constexpr int MaxDescriptionBytes = DescriptionPieceBytes * MaxDescriptionPieces;
 } // namespace vocabulary
 
 struct VocabularyPair
@@ -93,9 +94,10 @@ VocabularySaveReport saveVocabularyFile(const QString &path, const VocabularyCon
 bool writeVocabularyFile(const QString &path, const VocabularyContent &content,
                          const QDateTime &savedAtUtc = QDateTime::currentDateTimeUtc());
 
-// The description's UTF-8 bytes cut into pieces of 500 bytes, at most 50 (bytes
-// after the 25,000th are dropped); a character may be cut between two pieces.
-// An empty description is one empty piece.
+// The description's UTF-8 bytes cut into pieces of 500 bytes, at most 50; a
+// character may be cut between two pieces. A longer description is cut at the
+// last character that ends within 25,000 bytes, so that the file never holds
+// a part of one. An empty description is one empty piece.
 QByteArrayList DescriptionPieces(const QString &description);
 
 // The statement that writes piece n (from 1). The piece is written as a plain

@@ -13,12 +13,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 
 using namespace builder;
@@ -463,4 +465,169 @@ TEST_F(EditorTest, ASaveUnderALockThatStaysGivesUpWithItsWarningAndKeepsEveryWor
     EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("new"));
     EXPECT_EQ(editor.fileName(), file);
     EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(EditorTest, AnOpenReadsRowsAndDescriptionWholeOrFailsUnderAnotherProgramsLock)
+{
+    const QString file = path("shared.lxdb");
+    const QString description = QString(1200, u'd') + QString::fromUtf8("\xd0\xb4");
+    store::VocabularyContent content;
+    content.pairs = {{QStringLiteral("one"), QStringLiteral("eins"), true}, {QStringLiteral("two"), QStringLiteral("zwei"), false}};
+    content.description = {description, QStringLiteral("short"), QStringLiteral("Ann"), QStringLiteral("a@b.c"),
+                           QStringLiteral("http://x")};
+    ASSERT_TRUE(store::writeVocabularyFile(file, content));
+
+    // Another program that tries to write once the rows are read: the open's
+    // read keeps it out until the description is read too.
+    for (const char *lock : {"exclusive", "reserved"}) {
+        SCOPED_TRACE(lock);
+        QProcess holder;
+        int holderExit = -1;
+        const std::optional<LoadedVocabulary> loaded = readVocabulary(file, nullptr, [&] {
+            holder.start(QStringLiteral(LOCK_HOLDER), {file, QString::fromLatin1(lock), QStringLiteral("300")});
+            ASSERT_TRUE(holder.waitForStarted(5000));
+            // Either it got its lock or it was refused; the read goes on then.
+            holder.waitForReadyRead(5000);
+            if (holder.state() == QProcess::NotRunning)
+                holderExit = holder.exitCode();
+        });
+        holder.waitForFinished(5000);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->rows.size(), 2);
+        EXPECT_EQ(loaded->description.description, description);
+        EXPECT_EQ(loaded->description.author, QStringLiteral("Ann"));
+        EXPECT_EQ(loaded->description.email, QStringLiteral("a@b.c"));
+        EXPECT_EQ(loaded->description.url, QStringLiteral("http://x"));
+        EXPECT_EQ(loaded->description.shortDescription, QStringLiteral("short"));
+        if (QByteArrayView(lock) == "exclusive") {
+            EXPECT_EQ(holderExit, 4) << "the writer got its lock while the open was reading";
+        }
+    }
+
+    // A lock already held when the open starts: refused, the editor as it was.
+    editor.newVoc();
+    grid.setText(0, 1, QStringLiteral("kept"));
+    QProcess holder;
+    holder.start(QStringLiteral(LOCK_HOLDER), {file, QStringLiteral("exclusive"), QStringLiteral("30000")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "locked");
+    shown.clear();
+    EXPECT_FALSE(editor.openVoc(file));
+    holder.kill();
+    holder.waitForFinished(5000);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Cannot open a database \"%1\"").arg(file));
+    EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("kept"));
+    EXPECT_TRUE(editor.fileName().isEmpty());
+}
+
+TEST_F(EditorTest, ASaveOverAnotherProgramsChangesAsksFirstAndNoKeepsEverything)
+{
+    const struct
+    {
+        const char *name;
+        bool changedMeanwhile;
+        MessageAnswer answer;
+        bool saved;
+    } cases[] = {
+        {"unchanged: no question", false, MessageAnswer::Ok, true},
+        {"changed, answered No", true, MessageAnswer::No, false},
+        {"changed, answered Yes", true, MessageAnswer::Yes, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".lxdb"));
+        saveOneWord(file, QStringLiteral("word"));
+        ASSERT_TRUE(editor.openVoc(file));
+        grid.setText(0, 2, QStringLiteral("edited"));
+        if (c.changedMeanwhile)
+            rawExec(file, "UPDATE Data SET Active=0");   // the panel's learned mark
+        shown.clear();
+        answers = {c.answer};
+        EXPECT_EQ(editor.saveVoc(), c.saved);
+        const QStringList asked = shownTexts();
+        EXPECT_EQ(asked.contains(QString::fromLatin1(ChangedByAnotherProgram)), c.changedMeanwhile);
+        if (c.changedMeanwhile) {
+            EXPECT_EQ(shown[0].defaultAnswer, MessageAnswer::No);
+        }
+        EXPECT_EQ(grid.rows().row(0).translation, QStringLiteral("edited"));
+        EXPECT_EQ(editor.fileName(), file);
+        const Rows rows = rawQuery(file, "SELECT Text2, Active FROM Data");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0], c.saved ? QByteArrayList({"edited", "1"})
+                                   : QByteArrayList({"", c.changedMeanwhile ? "0" : "1"}));
+        // What this editor wrote itself is no change by another program.
+        if (c.saved) {
+            shown.clear();
+            EXPECT_TRUE(editor.saveVoc());
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+}
+
+TEST_F(EditorTest, ASaveAsThatTheFileSystemRefusesLeavesNoNewFileAndAnOldOneAsItWas)
+{
+    const QString existing = path("existing.lxdb");
+    saveOneWord(existing, QStringLiteral("theirs"));
+    const QByteArray existingBytes = fileBytes(existing);
+    editor.newVoc();
+    grid.setText(0, 1, QStringLiteral("mine"));
+
+    for (const QString &target : {path("new.lxdb"), existing}) {
+        SCOPED_TRACE(target.toStdString());
+        savePath = target;
+        answers = {MessageAnswer::Yes};   // replace the existing file
+        shown.clear();
+        // No byte may be written: a full disk for this process.
+        struct rlimit before;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = before;
+        none.rlim_cur = 0;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+        const bool saved = editor.saveAs();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(shownTexts().filter(QStringLiteral("Cann't")).isEmpty()) << shownTexts().join('\n').toStdString();
+        EXPECT_TRUE(editor.fileName().isEmpty());
+        EXPECT_EQ(grid.rows().row(0).text, QStringLiteral("mine"));
+        EXPECT_FALSE(QFile::exists(target + QStringLiteral("-journal")));
+    }
+    EXPECT_FALSE(QFile::exists(path("new.lxdb")));
+    EXPECT_EQ(fileBytes(existing), existingBytes);
+}
+
+TEST_F(EditorTest, ADescriptionOverTheBoundIsSavedToAWholeCharacterAndSaysSo)
+{
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x90\x95");
+    const struct
+    {
+        const char *name;
+        QString description;
+        QString kept;
+        bool told;
+    } cases[] = {
+        {"25,000 bytes", QString(25000, u'x'), QString(25000, u'x'), false},
+        {"an emoji across the bound", QString(24999, u'x') + emoji, QString(24999, u'x'), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("described.lxdb"));
+        store::VocabularyDescription fields = newDescription();
+        fields.description = c.description;
+        editor.readDescription = [&] { return fields; };
+        savePath = file;
+        answers = {MessageAnswer::Yes};
+        shown.clear();
+        ASSERT_TRUE(editor.saveAs());
+        const QStringList warned = shownTexts().filter(QStringLiteral("bytes"));
+        EXPECT_EQ(warned, c.told ? QStringList{descriptionCutText(c.description.toUtf8().size())} : QStringList{});
+        const std::optional<LoadedVocabulary> loaded = readVocabulary(file);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->description.description, c.kept);
+        editor.readDescription = nullptr;
+        editor.newVoc();
+    }
 }

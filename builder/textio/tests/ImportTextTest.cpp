@@ -71,6 +71,58 @@ TEST(ImportTextTest, ByteOrderMarksAndTheGuessWithoutOne)
     }
 }
 
+TEST(ImportTextTest, UnmarkedUtf16IsRecognisedInEveryScriptAndOtherEncodingsAreNot)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } lists[] = {
+        {"Latin", QStringLiteral("cat = Katze\r\ndog = Hund\r\n")},
+        {"Cyrillic", QString::fromUtf8("\xd0\xba\xd0\xbe\xd1\x88\xd0\xba\xd0\xb0|\xd1\x81\xd0\xbe\xd0\xb1\xd0\xb0\xd0\xba\xd0\xb0\n"
+                                       "\xd0\xb4\xd0\xbe\xd0\xbc|\xd0\xbc\xd0\xb8\xd1\x80\n")},
+        {"Greek", QString::fromUtf8("\xce\xb3\xce\xac\xcf\x84\xce\xb1 \xcf\x83\xce\xba\xcf\x8d\xce\xbb\xce\xbf\xcf\x82\r\n"
+                                    "\xcf\x83\xcf\x80\xce\xaf\xcf\x84\xce\xb9\r\n")},
+        {"CJK", QString::fromUtf8("\xe7\x8c\xab\n\xe7\x8a\xac\n\xe4\xb8\x80\xe4\xba\x8c\xe4\xb8\x89\n"
+                                  "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n")},
+        {"Korean", QString::fromUtf8("\xea\xb3\xa0\xec\x96\x91\xec\x9d\xb4\n\xea\xb0\x9c\n")},
+        {"mixed", QString::fromUtf8("cat = \xd0\xba\xd0\xbe\xd1\x88\xd0\xba\xd0\xb0 = \xce\xb3\xce\xac\xcf\x84\xce\xb1 = "
+                                    "\xe7\x8c\xab \xf0\x9f\x90\x88\r\n")},
+        {"one Cyrillic word", QString::fromUtf8("\xd0\xba\xd0\xbe\xd1\x88\xd0\xba\xd0\xb0")},
+        {"one Greek word", QString::fromUtf8("\xce\xb3\xce\xac\xcf\x84\xce\xb1")},
+        {"one CJK word", QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e")},
+        {"one Latin word", QStringLiteral("cat")},
+    };
+    for (const auto &list : lists) {
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::string(list.name) + (bigEndian ? " BE" : " LE"));
+            EXPECT_EQ(decodeImportText(utf16(list.text, bigEndian)), list.text);
+        }
+    }
+    // Nothing of these may be taken for UTF-16, whatever their length.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } others[] = {
+        {"Russian UTF-8", lists[1].text.toUtf8(), lists[1].text},
+        {"one Russian UTF-8 word", lists[6].text.toUtf8(), lists[6].text},
+        {"Greek UTF-8", lists[2].text.toUtf8(), lists[2].text},
+        {"CJK UTF-8", lists[3].text.toUtf8(), lists[3].text},
+        {"Korean UTF-8", lists[4].text.toUtf8(), lists[4].text},
+        {"ASCII of even length", "abcd", QStringLiteral("abcd")},
+        {"Windows-1252", "K\xe4se = cheese\r\n\xc0 la carte = \xe0 la carte\r\nna\xefve\r\n",
+         QString::fromUtf8("K\xc3\xa4se = cheese\r\n\xc3\x80 la carte = \xc3\xa0 la carte\r\nna\xc3\xafve\r\n")},
+        {"Windows-1252 capitals", "\xc0\xc1\xc2\xc3", QString::fromUtf8("\xc3\x80\xc3\x81\xc3\x82\xc3\x83")},
+        {"Windows-1252 with the old end-of-file mark", "K\xe4se = cheese\r\n\x1a", QString::fromUtf8("K\xc3\xa4se = cheese\r\n\x1a")},
+    };
+    for (const auto &other : others) {
+        SCOPED_TRACE(other.name);
+        EXPECT_EQ(decodeImportText(other.bytes), other.text);
+    }
+}
+
 TEST(ImportTextTest, LinesEndAtEachLineEnd)
 {
     EXPECT_EQ(splitTextLines(QStringLiteral("a\r\nb\rc\nd\u2028e\u2029f")),

@@ -8,6 +8,8 @@
 #include "tests/support/PlainTextCheck.h"
 
 #include <QAction>
+#include <QFile>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QProgressBar>
 #include <QCheckBox>
@@ -23,6 +25,8 @@
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace builder;
 
@@ -482,12 +486,19 @@ TEST_F(TForm1Test, AnImportThatFindsNoPairSaysSo)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();
-        TfImport dialog;
-        dialog.setText(QString::fromLatin1(c.text));
-        if (c.separated)
-            dialog.findChild<QRadioButton *>(QStringLiteral("rStringSeparator"))->click();
-        dialog.findChild<QPushButton *>(QStringLiteral("tProc"))->click();
-        EXPECT_EQ(dialog.pairs().empty(), !c.found);
+        const QString file = dir.filePath(QStringLiteral("text.txt"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.text);
+        out.close();
+        window->runImportDialog = [&](TfImport &dialog) {
+            if (c.separated)
+                dialog.findChild<QRadioButton *>(QStringLiteral("rStringSeparator"))->click();
+            return true;
+        };
+        window->grid().reset();
+        window->importFile(file);
+        EXPECT_EQ(window->grid().rows().text(0), c.found ? QStringLiteral("a") : QString());
         EXPECT_EQ(shown, c.found ? QStringList()
                                  : QStringList{QStringLiteral("No word pairs were found in the text: nothing was imported.")});
     }
@@ -506,4 +517,82 @@ TEST_F(TForm1Test, EveryLabelShowsTextAsWritten)
     TfImport import;
     plaintext::expectLabelsShowAsWritten(import, texts, "the import dialog");
     EXPECT_FALSE(fifo.opened());
+}
+
+TEST_F(TForm1Test, TheDescriptionRefusesWhatWouldMakeItLongerThanAVocabularyKeeps)
+{
+    auto *memo = window->findChild<QPlainTextEdit *>(QStringLiteral("mDesc"));
+    ASSERT_NE(memo, nullptr);
+    window->findChild<QTabWidget *>()->setCurrentIndex(1);
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x90\x95");
+    const QString e = QString::fromUtf8("\xc3\xa9");
+    const QString base(24998, u'x');
+    const auto pasteOverLastFour = [&] {
+        QTextCursor cursor = memo->textCursor();
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
+        memo->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(emoji);
+        memo->paste();
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> add;
+        QString result;
+        bool told;
+    } cases[] = {
+        {"an emoji pasted", [&] { QGuiApplication::clipboard()->setText(emoji); memo->paste(); }, base, true},
+        {"a two-byte letter typed", [&] {
+             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, e);
+             QApplication::sendEvent(memo, &press);
+         }, base + e, false},
+        {"three letters typed", [&] { QTest::keyClicks(memo, QStringLiteral("abc")); }, base + QStringLiteral("ab"), true},
+        {"three line ends", [&] { for (int i = 0; i < 3; ++i) QTest::keyClick(memo, Qt::Key_Return); },
+         base + QStringLiteral("\n\n"), true},
+        {"a paste over a selection as long", pasteOverLastFour, QString(24994, u'x') + emoji, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->setPlainText(base);
+        memo->moveCursor(QTextCursor::End);
+        memo->setFocus();
+        shown.clear();
+        c.add();
+        EXPECT_EQ(memo->toPlainText(), c.result);
+        EXPECT_EQ(!shown.isEmpty(), c.told) << shown.join('\n').toStdString();
+        if (c.told) {
+            EXPECT_EQ(shown.front().left(30), refusedDescriptionText(25001).left(30));
+        }
+    }
+}
+
+TEST_F(TForm1Test, ATextTooLongToEditIsShownInPartReadOnlyAndImportedWhole)
+{
+    // 300,000 lines: far more than the memo holds.
+    QString text;
+    constexpr int Pairs = 150000;
+    for (int i = 0; i < Pairs; ++i)
+        text += QStringLiteral("word number %1\nWort Nummer %1\n").arg(i);
+    ASSERT_GT(text.size(), TfImport::MemoCharacters);
+    TfImport dialog;
+    dialog.show();
+    dialog.setText(text);
+    auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TntMemo1"));
+    memo->setFocus();
+    // A shortcut of the dialog is no edit: it brings nothing in.
+    QTest::keyClick(memo, Qt::Key_W, Qt::AltModifier);
+    EXPECT_FALSE(dialog.textLoaded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.textLoaded(); }, 10000));
+    QApplication::processEvents();
+    EXPECT_LE(memo->toPlainText().size(), TfImport::MemoCharacters + 4000);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("partShown"))->isVisible());
+    QTest::keyClicks(memo, QStringLiteral("typed"));
+    EXPECT_FALSE(memo->toPlainText().contains(QStringLiteral("typed")));
+
+    const ImportRequest request = dialog.request();
+    EXPECT_EQ(request.lines.size(), 2 * Pairs);
+    const GridRows rows = importRows(request.lines, request.form);
+    ASSERT_EQ(rows.size(), Pairs);
+    EXPECT_EQ(rows.translation(Pairs - 1), QStringLiteral("Wort Nummer %1").arg(Pairs - 1));
 }

@@ -4,6 +4,11 @@
 #include "tests/x11/X11TestSupport.h"
 
 #include "builder/document/VocabularyReader.h"
+#include "builder/window/TfImport.h"
+
+#include <QFile>
+#include <cstdio>
+#include <functional>
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -108,6 +113,79 @@ TEST_F(TForm1UnderXTest, TheWindowManagerIsAskedForAnOuterSizeOfAtLeast760By530)
     EXPECT_GE(window->frameGeometry().height(), 530);
 }
 
+// How the window painted while long work ran: the grid is asked to repaint
+// every 50 ms and each paint it gets is timed.
+struct Painting
+{
+    qint64 workMs = 0;
+    qint64 longestGapMs = 0;
+    bool progressShown = false;
+};
+
+Painting paintingDuring(TForm1 &window, GridView &grid, const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    std::vector<qint64> paints;
+    Painting painting;
+    struct PaintClock : QObject
+    {
+        std::function<void()> painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted();
+            return false;
+        }
+    } paintClock;
+    paintClock.painted = [&] { paints.push_back(clock.elapsed()); };
+    grid.viewport()->installEventFilter(&paintClock);
+    auto *bar = window.findChild<QProgressBar *>(QStringLiteral("workProgress"));
+    QTimer ticker;
+    ticker.setInterval(50);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        grid.viewport()->update();
+        painting.progressShown = painting.progressShown || bar->isVisible();
+    });
+    clock.start();
+    ticker.start();
+    work();
+    painting.workMs = clock.elapsed();
+    ticker.stop();
+    grid.viewport()->removeEventFilter(&paintClock);
+    painting.longestGapMs = paints.empty() ? painting.workMs : paints.front();
+    for (size_t i = 1; i < paints.size(); ++i)
+        painting.longestGapMs = std::max(painting.longestGapMs, paints[i] - paints[i - 1]);
+    if (!paints.empty())
+        painting.longestGapMs = std::max(painting.longestGapMs, painting.workMs - paints.back());
+    EXPECT_FALSE(bar->isVisible());
+    return painting;
+}
+
+// A key typed while long work runs reaches the grid's editor after it.
+void typeDuringWork(int afterMs = 700)
+{
+    QTimer::singleShot(afterMs, [] {
+        QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("q")});
+    });
+}
+
+bool typedKeyArrived()
+{
+    return QTest::qWaitFor(
+        [&] {
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return editor && editor->text() == QStringLiteral("q");
+        },
+        10000);
+}
+
+void expectPaintedThroughout(const Painting &painting)
+{
+    std::printf("work %lld ms, longest paint gap %lld ms\n", painting.workMs, painting.longestGapMs);
+    EXPECT_LT(painting.longestGapMs, 1000) << "the work took " << painting.workMs << " ms";
+    EXPECT_TRUE(painting.progressShown || painting.workMs < 700) << "the work took " << painting.workMs << " ms";
+}
+
 TEST_F(TForm1UnderXTest, ALongSaveKeepsPaintingShowsItsProgressAndLosesNoKey)
 {
     constexpr qsizetype Pairs = 1000000;
@@ -190,4 +268,46 @@ TEST_F(TForm1UnderXTest, ALongSaveKeepsPaintingShowsItsProgressAndLosesNoKey)
     const std::optional<LoadedVocabulary> saved = readVocabulary(file);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->rows.size(), Pairs);
+}
+
+TEST_F(TForm1UnderXTest, ALongImportAndExportKeepPaintingShowTheirProgressAndLoseNoKey)
+{
+    constexpr qsizetype Pairs = 1000000;
+    QByteArray text;
+    text.reserve(Pairs * 24);
+    for (qsizetype i = 0; i < Pairs; ++i)
+        text += "word " + QByteArray::number(i) + "\r\nWort " + QByteArray::number(i) + "\r\n";
+    const QString textFile = dir.filePath(QStringLiteral("long.txt"));
+    QFile out(textFile);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    text.clear();
+
+    // Proceed while the memo still fills in, as the dialog invites; the key
+    // comes while the pairs are read.
+    window->runImportDialog = [](TfImport &dialog) {
+        dialog.show();
+        QTest::qWait(200);
+        typeDuringWork(100);
+        return true;
+    };
+    gVoc->setFocus();
+    expectPaintedThroughout(paintingDuring(*window, *gVoc, [&] {
+        window->importFile(textFile);
+        gVoc->setCurrentIndex(window->grid().index(0, VocabularyGrid::TextColumn));
+    }));
+    ASSERT_EQ(window->grid().wordCount(), Pairs);
+    EXPECT_EQ(window->grid().rows().translation(Pairs - 1), QStringLiteral("Wort 999999"));
+    EXPECT_TRUE(typedKeyArrived());
+    gVoc->endEditing();
+    EXPECT_EQ(window->grid().rows().text(0), QStringLiteral("q"));
+
+    const QString exported = dir.filePath(QStringLiteral("exported.txt"));
+    expectPaintedThroughout(paintingDuring(*window, *gVoc, [&] { ASSERT_TRUE(window->exportTo(exported)); }));
+    QFile in(exported);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.read(200);
+    const QString back = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(back.startsWith(QStringLiteral("q === Wort 0\r\nword 1 === Wort 1\r\n"))) << back.left(40).toStdString();
 }

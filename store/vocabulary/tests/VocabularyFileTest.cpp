@@ -167,6 +167,30 @@ TEST_F(VocabularyFileTest, DescriptionComesBackByteForByteWhereverTheCutsFall)
         TSQLite db(file, TSQLite::OpenMode::ReadOnly);
         EXPECT_EQ(readVocabularyDescription(db), c.description);
     }
+    // Over the bound the cut falls before the character the bound would split.
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x90\x95");
+    const struct
+    {
+        const char *name;
+        QString description;
+        QString kept;
+    } overBound[] = {
+        {"emoji across byte 25,000", repeated('x', 24999) + emoji, repeated('x', 24999)},
+        {"two-byte character across it", repeated('x', 24999) + e, repeated('x', 24999)},
+        {"a character ending at it", repeated('x', 24998) + e + QStringLiteral("z"), repeated('x', 24998) + e},
+        {"emoji ending at it", repeated('x', 24996) + emoji + e, repeated('x', 24996) + emoji},
+    };
+    for (const auto &c : overBound) {
+        SCOPED_TRACE(c.name);
+        VocabularyContent content;
+        content.description.description = c.description;
+        ASSERT_TRUE(writeVocabularyFile(file, content));
+        const raw::Rows last = raw::query(file, "SELECT Value FROM Desc WHERE Name='Desc_50'");
+        ASSERT_EQ(last.size(), 1);
+        EXPECT_TRUE(QString::fromUtf8(last.at(0).at(0)).toUtf8() == last.at(0).at(0)) << "a part of a character";
+        TSQLite db(file, TSQLite::OpenMode::ReadOnly);
+        EXPECT_EQ(readVocabularyDescription(db), c.kept);
+    }
     const QByteArrayList cut = DescriptionPieces(repeated('a', 499) + e);
     ASSERT_EQ(cut.size(), 2);
     EXPECT_EQ(cut.at(0).right(1), "\xc3");
