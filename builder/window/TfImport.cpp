@@ -150,7 +150,6 @@ TfImport::TfImport(QWidget *parent)
     layout->setContentsMargins(7, 7, 7, 7);
     layout->addWidget(TntMemo1, 1);
     m_note->setObjectName(QStringLiteral("partShown"));
-    m_note->setTextFormat(Qt::PlainText);
     m_note->setWordWrap(true);
     m_note->hide();
     layout->addWidget(m_note);
