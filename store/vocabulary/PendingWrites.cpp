@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace store {
 
 void PendingWrites::keepMark(const QByteArray &shownText1, const QByteArray &shownText2)
@@ -21,14 +23,32 @@ bool PendingWrites::holdsMark(const QByteArray &shownText1, const QByteArray &sh
     return false;
 }
 
+namespace {
+
+// Once one mark has landed, the rest land many to a statement: each statement
+// is a transaction of its own, and one per mark made thousands of kept marks
+// cost seconds of syncs on the window's thread. The first goes alone, because
+// under a lock that has not ended a statement does its whole search before it
+// fails, and a try is made at every turn. A statement's conditions stay well
+// within SQLite's expression depth.
+constexpr qsizetype MarksPerStatement = 64;
+
+} // namespace
+
 bool PendingWrites::write(const Runner &run, const platform::LockWait &wait)
 {
     bool landed = false;
     while (!m_marks.isEmpty()) {
-        const Pair &pair = m_marks.front();
-        if (!run(LearnedMarkStatement(pair.text1, pair.text2), wait, m_why))
+        const qsizetype count = landed ? std::min(m_marks.size(), MarksPerStatement) : 1;
+        QByteArray sql = "UPDATE Data SET Active=0 WHERE ";
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
+                sql += " OR ";
+            sql += '(' + ShownPairCondition(m_marks[i].text1, m_marks[i].text2) + ')';
+        }
+        if (!run(sql, wait, m_why))
             return landed;
-        m_marks.removeFirst();
+        m_marks.remove(0, count);
         landed = true;
     }
     if (m_showCount) {

@@ -31,8 +31,9 @@ public:
     bool holdsMark(const QByteArray &shownText1, const QByteArray &shownText2) const;
     bool isEmpty() const { return m_marks.isEmpty() && !m_showCount; }
 
-    // Writes what is kept, the marks first, each within the one wait, until a
-    // statement fails: what landed leaves. True when anything landed.
+    // Writes what is kept, the marks first (many to a statement), each
+    // statement within the one wait, until one fails: what landed leaves.
+    // True when anything landed.
     bool write(const Runner &run, const platform::LockWait &wait);
 
     // "1 learned mark and the count of active words (<why>)"; empty when

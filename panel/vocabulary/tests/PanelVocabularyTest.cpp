@@ -498,7 +498,11 @@ TEST_F(PanelLockTest, TwoThousandKeptMarksLeaveTheChoiceWorkingAndLandOnceTheLoc
     EXPECT_EQ(countActive(path), Marks + Others);
 
     release();
+    // They land on the window's thread: many to a statement, not one sync each.
+    QElapsedTimer landing;
+    landing.start();
     EXPECT_EQ(vocabulary.showNextWord().outcome, PanelVocabulary::NextResult::Shown);
+    EXPECT_LT(landing.elapsed(), 1000);
     EXPECT_FALSE(vocabulary.hasKeptWrites());
     EXPECT_EQ(countActive(path), Others);
 }
