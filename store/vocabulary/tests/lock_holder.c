@@ -14,8 +14,10 @@ int main(int argc, char **argv)
     if (argc != 4)
         return 2;
     sqlite3 *db = NULL;
-    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, NULL) != SQLITE_OK)
+    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, NULL) != SQLITE_OK) {
+        sqlite3_close(db);
         return 3;
+    }
     const char *take = NULL;
     if (strcmp(argv[2], "shared") == 0)
         take = "BEGIN; SELECT count(*) FROM sqlite_master;";
@@ -26,6 +28,9 @@ int main(int argc, char **argv)
     char *message = NULL;
     if (sqlite3_exec(db, take, NULL, NULL, &message) != SQLITE_OK) {
         fprintf(stderr, "%s\n", message ? message : "");
+        /* Freed, so that a leak check of a sanitized build does not change the exit code. */
+        sqlite3_free(message);
+        sqlite3_close(db);
         return 4;
     }
     printf("locked\n");
