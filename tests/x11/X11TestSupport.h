@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -39,18 +40,23 @@ QByteArrayList visibleWindows(const QString &namePattern);
 // manager, as menus, drop-down lists and tool tips do. (A reopened Qt menu may
 // no longer carry a menu's window type, so the type tells nothing.)
 bool popupShown();
+// The names of the window's _NET_WM_STATE atoms.
+QByteArrayList windowStates(quint32 window);
+// The least size of the window's WM_NORMAL_HINTS; invalid when it gives none.
+QSize minimumSizeHint(quint32 window);
 // The window's client area on the screen.
 QRect windowGeometry(quint64 window);
 
 // The path of a screenshot in the folder, made if missing.
 QString screenshotPath(const QString &folder, const QString &fileName);
 
-// A window manager on the display for as long as the object lives; none for an
-// empty program name. It ends with the object, or with the display.
+// A window manager on the display for as long as the object lives, by its
+// program's name (openbox, xfwm4, icewm, fluxbox); none for an empty name. It
+// and whatever it started end with the object, or with the display.
 class WindowManager
 {
 public:
-    explicit WindowManager(const QString &program);
+    explicit WindowManager(const QString &name);
     ~WindowManager();
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
