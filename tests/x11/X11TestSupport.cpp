@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -224,6 +225,64 @@ QString screenshotPath(const QString &folder, const QString &fileName)
     return QDir(folder).filePath(fileName);
 }
 
+AlwaysOnTopWindow::AlwaysOnTopWindow(const QRect &at, QRgb color)
+    : m_connection(xcb_connect(nullptr, nullptr))
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    m_window = window;
+    const uint32_t values[] = {color & 0xffffffu};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, qint16(at.x()), qint16(at.y()),
+                      quint16(at.width()), quint16(at.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL, values);
+    const auto setAtoms = [&](const char *property, const char *type, std::initializer_list<const char *> names) {
+        std::vector<xcb_atom_t> atoms;
+        for (const char *name : names)
+            atoms.push_back(internAtom(m_connection, name));
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, internAtom(m_connection, property),
+                            internAtom(m_connection, type), 32, uint32_t(atoms.size()), atoms.data());
+    };
+    setAtoms("_NET_WM_STATE", "ATOM", {"_NET_WM_STATE_ABOVE"});
+    // No decorations; placed where it asks.
+    const uint32_t motif[] = {2, 0, 0, 0, 0};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, internAtom(m_connection, "_MOTIF_WM_HINTS"),
+                        internAtom(m_connection, "_MOTIF_WM_HINTS"), 32, 5, motif);
+    uint32_t hints[18] = {};
+    hints[0] = 1 | 2;   // the user's position and size
+    hints[1] = uint32_t(at.x());
+    hints[2] = uint32_t(at.y());
+    hints[3] = uint32_t(at.width());
+    hints[4] = uint32_t(at.height());
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, hints);
+    const char name[] = "always on top";
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        sizeof name - 1, name);
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+}
+
+bool AlwaysOnTopWindow::waitUntilShown(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr),
+            &std::free);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            return true;
+        QThread::msleep(200);
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+    return false;
+}
+
+AlwaysOnTopWindow::~AlwaysOnTopWindow()
+{
+    xcb_disconnect(m_connection);
+}
+
 WindowManager::WindowManager(const QString &name)
 {
     if (name.isEmpty())
@@ -271,7 +330,12 @@ bool WindowManager::waitUntilManaging(int timeoutMs)
         return true;
     if (!m_process->waitForStarted(timeoutMs))
         return false;
-    return waitFor([] { return managing(); }, timeoutMs);
+    if (!waitFor([] { return managing(); }, timeoutMs))
+        return false;
+    // It names its window before it has taken the screen: a map request in
+    // between can go unanswered.
+    QThread::msleep(300);
+    return true;
 }
 
 } // namespace x11test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+struct xcb_connection_t;
+
 // What the tests of the real programs under Xvfb share: the screen's pixels,
 // polling, xdotool and the windows it finds.
 namespace x11test {
@@ -49,6 +51,25 @@ QRect windowGeometry(quint64 window);
 
 // The path of a screenshot in the folder, made if missing.
 QString screenshotPath(const QString &folder, const QString &fileName);
+
+// A frameless, always-on-top window of one colour (the X server paints it),
+// as the panel is, for as long as the object lives.
+class AlwaysOnTopWindow
+{
+public:
+    AlwaysOnTopWindow(const QRect &at, QRgb color);
+    ~AlwaysOnTopWindow();
+    AlwaysOnTopWindow(const AlwaysOnTopWindow &) = delete;
+    AlwaysOnTopWindow &operator=(const AlwaysOnTopWindow &) = delete;
+
+    // Until it is shown; a window manager that was still starting may have
+    // let its first map request go, so it is asked again meanwhile.
+    bool waitUntilShown(int timeoutMs);
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    quint32 m_window = 0;
+};
 
 // A window manager on the display for as long as the object lives, by its
 // program's name (openbox, xfwm4, icewm, fluxbox); none for an empty name. It
