@@ -19,6 +19,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 
+class QSessionManager;
+
 namespace builder {
 
 class GridView;
@@ -62,6 +64,7 @@ private:
     void showDescriptionFields(const store::VocabularyDescription &description);
     void pageChanged(int index);
     bool closeStepFromCommand();
+    void commitData(QSessionManager &manager);
 
     void New1Click();
     void OpenExecute();
@@ -102,6 +105,7 @@ private:
     QTimer *m_workTimer = nullptr;
     QElapsedTimer m_workClock;
     const WorkProgress *m_work = nullptr;
+    bool m_sessionEnds = false;   // the session manager ended the session
 };
 
 } // namespace builder
