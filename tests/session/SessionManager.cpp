@@ -21,7 +21,6 @@ struct SessionManager::State
     IceConn connection = nullptr;
     bool registered = false;
     bool saveDone = false;
-    bool interactionRequested = false;
     bool closeRequested = false;
     bool closed = false;
 };
@@ -44,9 +43,8 @@ Status registerClient(SmsConn conn, SmPointer data, char *)
     return 1;
 }
 
-void interactRequest(SmsConn conn, SmPointer data, int)
+void interactRequest(SmsConn conn, SmPointer, int)
 {
-    static_cast<State *>(data)->interactionRequested = true;
     SmsInteract(conn);
 }
 
@@ -92,7 +90,7 @@ Status newClient(SmsConn conn, SmPointer data, unsigned long *mask, SmsCallbacks
 {
     auto *state = static_cast<State *>(data);
     state->client = conn;
-    state->registered = state->saveDone = state->interactionRequested = false;
+    state->registered = state->saveDone = false;
     state->closeRequested = state->closed = false;
     *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask
           | SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask | SmsSaveYourselfDoneProcMask
@@ -205,18 +203,12 @@ bool SessionManager::saveYourself(bool shutdown, int timeoutMs)
     if (!m_state->client)
         return false;
     m_state->saveDone = false;
-    m_state->interactionRequested = false;
     SmsSaveYourself(m_state->client, SmSaveBoth, shutdown ? True : False, SmInteractStyleAny, False);
     QElapsedTimer timer;
     timer.start();
     while (!m_state->saveDone && !m_state->closed && timer.elapsed() < timeoutMs)
         pump(50);
     return m_state->saveDone;
-}
-
-bool SessionManager::interactionRequested() const
-{
-    return m_state->interactionRequested;
 }
 
 void SessionManager::die()

@@ -28,8 +28,6 @@ public:
     // interaction allowed and granted at once; true once the program said
     // it is done.
     bool saveYourself(bool shutdown, int timeoutMs);
-    // Whether the program asked to interact with the user during the last save.
-    bool interactionRequested() const;
     // The session ends.
     void die();
     // Until the program has closed its connection (or ended).
