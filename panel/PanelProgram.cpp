@@ -6,7 +6,35 @@
 #include "store/speech/SelectedVoice.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QSessionManager>
+
+namespace {
+
+// The session manager's end of the session arrives as the application's quit,
+// which would first ask every window to close; the panel refuses every close
+// but the one of its own end, so its end runs first (as at a quit signal).
+class SessionEnd : public QObject
+{
+public:
+    explicit SessionEnd(CPanelDlg &panel)
+        : m_panel(panel)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit)
+            m_panel.OnAppExit(CPanelDlg::ExitBy::Signal);
+        return false;
+    }
+
+private:
+    CPanelDlg &m_panel;
+};
+
+} // namespace
 
 int runPanel(int argc, char **argv)
 {
@@ -28,6 +56,8 @@ int runPanel(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &panel, [&panel](QSessionManager &) {
         panel.SaveSettings();
     });
+    SessionEnd sessionEnd(panel);
+    app.installEventFilter(&sessionEnd);
     const platform::TerminationSignals quitSignals([&panel] { panel.OnAppExit(CPanelDlg::ExitBy::Signal); });
 
     panel.OnInitDialog();

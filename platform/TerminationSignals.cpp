@@ -14,6 +14,7 @@ namespace {
 int signalPipe[2] = {-1, -1};
 struct sigaction previousTerm;
 struct sigaction previousHangUp;
+struct sigaction previousInterrupt;
 
 void onTerminationSignal(int)
 {
@@ -42,6 +43,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, &previousTerm);
     ::sigaction(SIGHUP, &action, &previousHangUp);
+    ::sigaction(SIGINT, &action, &previousInterrupt);
 }
 
 TerminationSignals::~TerminationSignals()
@@ -50,6 +52,7 @@ TerminationSignals::~TerminationSignals()
         return;
     ::sigaction(SIGTERM, &previousTerm, nullptr);
     ::sigaction(SIGHUP, &previousHangUp, nullptr);
+    ::sigaction(SIGINT, &previousInterrupt, nullptr);
     m_notifier.reset();
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-// SIGTERM and SIGHUP, turned into a call on the event loop: the handler only
+// SIGTERM, SIGHUP and SIGINT (Ctrl+C in a terminal), turned into a call on the event loop: the handler only
 // counts the request (which ends a lock wait, LockWait.h) and writes a byte
 // into a pipe, which a socket notifier reads. The handlers found
 // before are put back when it is destroyed. One per process.

@@ -11,11 +11,11 @@ packages=(
     libespeak-ng1 libespeak-ng-dev espeak-ng-data
     fonts-dejavu-core fonts-liberation2 libfontconfig-dev
     xdg-utils libqt6svg6
-    libxcb1-dev libx11-dev libxcb-screensaver0-dev libxcb-damage0-dev
+    libxcb1-dev libx11-dev libxcb-screensaver0-dev libxcb-damage0-dev libsm-dev libice-dev
     libsqlitecpp-dev
     desktop-file-utils shared-mime-info libglib2.0-bin
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth xdotool x11-utils x11-xserver-utils trayer openbox
+    xvfb xauth xdotool x11-utils x11-xserver-utils trayer openbox xfwm4 icewm
     dbus-daemon
 )
 

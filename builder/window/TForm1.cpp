@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -38,6 +39,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstdio>
 
 namespace builder {
 
@@ -135,8 +137,10 @@ TForm1::TForm1(const BuilderFolders &folders, QWidget *parent)
     });
     gVoc->setCurrentIndex(m_grid.index(0, VocabularyGrid::MarkColumn));
 
-    // The window sees every key before the focused control.
+    // The window sees every key before the focused control, and the
+    // application's quit, as which the session's end arrives.
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
 
     keepMinimumOuterSize(this, QSize(760, 530));
     resize(752, 476);
@@ -377,6 +381,8 @@ void TForm1::pageChanged(int index)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == qApp && event->type() == QEvent::Quit)
+        m_sessionEnds = true;
     const bool keyPress = event->type() == QEvent::KeyPress;
     if ((!keyPress && event->type() != QEvent::ShortcutOverride) || watched != QApplication::focusWidget())
         return false;
@@ -405,11 +411,34 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+// The session's save before a logout: the question of the builder's own close,
+// where the session manager lets the builder ask; Cancel keeps the session.
+void TForm1::commitData(QSessionManager &manager)
+{
+    if (m_editor.busy() || m_editor.isPristine() || !manager.allowsInteraction())
+        return;
+    gVoc->endEditing();
+    if (!m_editor.closeStep())
+        manager.cancel();
+    manager.release();
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // A close asked for while a save, an open, an import or an export runs waits for it to end: ask again then.
     if (m_editor.busy()) {
         event->ignore();
+        return;
+    }
+    // At the session's end no question may be asked any more: unsaved words
+    // that its save could not ask about are said on standard error.
+    if (m_sessionEnds) {
+        gVoc->endEditing();
+        if (!m_editor.isPristine())
+            std::fprintf(stderr, "LxVBuilder: the session ended; unsaved changes to %s were lost\n",
+                         qUtf8Printable(m_editor.fileName().isEmpty() ? QStringLiteral("a new vocabulary")
+                                                                      : m_editor.fileName()));
+        event->accept();
         return;
     }
     gVoc->endEditing();

@@ -21,6 +21,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 
+class QSessionManager;
+
 namespace builder {
 
 class GridView;
@@ -73,6 +75,7 @@ private:
     void showDescriptionFields(const store::VocabularyDescription &description);
     void pageChanged(int index);
     bool closeStepFromCommand();
+    void commitData(QSessionManager &manager);
 
     void New1Click();
     void OpenExecute();
@@ -113,6 +116,7 @@ private:
     QTimer *m_workTimer = nullptr;
     QElapsedTimer m_workClock;
     const WorkProgress *m_work = nullptr;
+    bool m_sessionEnds = false;   // the session manager ended the session
 };
 
 } // namespace builder

@@ -11,8 +11,14 @@ FittedText fitText(const TextMeasurer &measurer, const QString &face, const QStr
     fitted.font = previous;
     fitted.shown = text;
     const auto fits = [&](QSize extent) { return extent.width() < maxWidth - 15 && extent.height() < halfHeight - 15; };
-    if (!fits(fitted.extent))
+    if (!fits(fitted.extent)) {
+        // No fitting step: the previous font, drawn from the middle of the
+        // text column on (its extent stays unmeasured), cut with "…" before
+        // the tool bar's column rather than run on under it.
+        const int room = qMax(0, maxWidth - (maxWidth / 2 + 2));
+        fitted.shown = measurer.elided(previous.face, previous.pixelHeight, text, room);
         return fitted;
+    }
 
     // The first height from 6 pixels up at which the text no longer fits, as
     // growing one pixel at a time finds it (a text's extent grows with its

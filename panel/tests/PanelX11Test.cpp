@@ -1,6 +1,7 @@
 #include "panel/tests/PanelX11Support.h"
 #include "panel/vocabulary/tests/VocabularyFixture.h"
 #include "panel/window/PanelSettings.h"
+#include "tests/session/SessionManager.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/UnusualFiles.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 using namespace panel::test;
 
@@ -95,8 +98,11 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PATH"), stubs + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
         environment.insert(QStringLiteral("LEXAMORE_SPEECH_OUTPUT"), QStringLiteral("memory"));
+        environment.remove(QStringLiteral("SESSION_MANAGER"));
+        if (!sessionManager.isEmpty())
+            environment.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
         panel.setProcessEnvironment(environment);
-        panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        panel.setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         panel.start(install + QStringLiteral("LxBackgroundPanel"), {});
         ASSERT_TRUE(panel.waitForStarted(5000));
     }
@@ -109,6 +115,12 @@ protected:
         const QRect lower(at.left() + 2, at.top() + at.height() / 2 + 1, at.width() - 30, at.height() / 2 - 1);
         return near(shot.pixel(at.topLeft() + QPoint(1, 1)), Background)
             && countPixels(shot, upper, qRgb(255, 255, 255)) > 30 && countPixels(shot, lower, qRgb(255, 255, 255)) > 30;
+    }
+    // The panel's visible window; 0 while there is none.
+    quint32 panelWindow() const
+    {
+        const QByteArrayList windows = x11test::visibleWindows(x11test::exactName(QStringLiteral("LxBackgroundPanel")));
+        return windows.isEmpty() ? 0 : windows.first().toUInt();
     }
     bool panelVisible(const QRect &at = Panel)
     {
@@ -145,6 +157,8 @@ protected:
     QString stubs;
     QProcess panel;
     QProcess trayer;
+    QString sessionManager;   // the SESSION_MANAGER of the panel started; none when empty
+    bool keepErrors = false;  // standard error read by the test, not passed on
 };
 
 // Under no window manager the panel moves and sizes itself; under a
@@ -190,6 +204,7 @@ protected:
         xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
     panel::PanelSettings saved() const { return panel::readPanelSettings(dataFolder + QStringLiteral("config.ini")); }
+    const char *wmName() const { return *GetParam() ? GetParam() : "none"; }
 
     std::unique_ptr<x11test::WindowManager> windowManager;
 };
@@ -215,15 +230,41 @@ TEST_P(PanelPlaceX11Test, OpensAtItsPlaceFollowsDragAndEdgesAndKeepsThePlace)
     at.translate(-100, -50);
     EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 5000)) << "the drag did not move the panel by 100 left, 50 up";
 
-    // The bottom right corner, then the left edge; the picture fills the window.
-    drag(at.bottomRight() - QPoint(1, 1), QPoint(100, 40));
-    at.setSize(QSize(400, 120));
-    EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 5000)) << "the corner did not resize the panel";
-    drag(QPoint(at.left() + 1, at.center().y()), QPoint(-50, 0));
-    at.setLeft(at.left() - 50);
-    const bool resized = waitFor([&] { return shownAt(at); }, 5000);
-    grabScreen().save(screenshot((QByteArray("placed-") + (*GetParam() ? GetParam() : "none")).constData()));
-    EXPECT_TRUE(resized) << "the left edge did not resize the panel";
+    // Each edge and each corner follows the pointer; the opposite ones stay.
+    struct Resize
+    {
+        const char *name;
+        Qt::Edges edges;
+        QPoint delta;
+    };
+    const Resize resizes[] = {
+        {"right", Qt::RightEdge, {40, 0}},
+        {"bottom", Qt::BottomEdge, {0, 30}},
+        {"left", Qt::LeftEdge, {-40, 0}},
+        {"top", Qt::TopEdge, {0, -30}},
+        {"bottom right", Qt::RightEdge | Qt::BottomEdge, {20, 10}},
+        {"top left", Qt::LeftEdge | Qt::TopEdge, {-20, -10}},
+        {"top right", Qt::RightEdge | Qt::TopEdge, {20, -10}},
+        {"bottom left", Qt::LeftEdge | Qt::BottomEdge, {-20, 10}},
+    };
+    for (const Resize &resize : resizes) {
+        SCOPED_TRACE(resize.name);
+        const QPoint grab(resize.edges & Qt::LeftEdge ? at.left() + 1
+                          : resize.edges & Qt::RightEdge ? at.right() - 1 : at.center().x() - 40,
+                          resize.edges & Qt::TopEdge ? at.top() + 1
+                          : resize.edges & Qt::BottomEdge ? at.bottom() - 1 : at.center().y());
+        drag(grab, resize.delta);
+        if (resize.edges & Qt::LeftEdge)
+            at.setLeft(at.left() + resize.delta.x());
+        if (resize.edges & Qt::RightEdge)
+            at.setRight(at.right() + resize.delta.x());
+        if (resize.edges & Qt::TopEdge)
+            at.setTop(at.top() + resize.delta.y());
+        if (resize.edges & Qt::BottomEdge)
+            at.setBottom(at.bottom() + resize.delta.y());
+        EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 5000)) << "not resized";
+    }
+    grabScreen().save(screenshot((QByteArray("placed-") + wmName()).constData()));
 
     // Exit writes where the window is; the next start opens there.
     click(at.topLeft() + QPoint(100, 30), 3);
@@ -232,6 +273,15 @@ TEST_P(PanelPlaceX11Test, OpensAtItsPlaceFollowsDragAndEdgesAndKeepsThePlace)
     EXPECT_EQ(saved().normalRect, at);
     start();
     EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 10000)) << "not where it was left";
+
+    // A corner dragged far inwards stops at the least size, which the window
+    // manager was told.
+    const quint32 window = panelWindow();
+    EXPECT_EQ(x11test::minimumSizeHint(window), panel::MinimumSize);
+    drag(at.bottomRight() - QPoint(1, 1), QPoint(-400, -200));
+    at.setSize(panel::MinimumSize);
+    EXPECT_TRUE(waitFor([&] { return x11test::windowGeometry(window) == at; }, 5000))
+        << "at " << x11test::windowGeometry(window).width() << "x" << x11test::windowGeometry(window).height();
 
     panel.terminate();
     ASSERT_TRUE(panel.waitForFinished(5000));
@@ -242,7 +292,105 @@ TEST_P(PanelPlaceX11Test, OpensAtItsPlaceFollowsDragAndEdgesAndKeepsThePlace)
     EXPECT_EQ(showCount(dataFolder + QStringLiteral("Voc/Basic.lxdb")), "7");
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, PanelPlaceX11Test, ::testing::Values("", "openbox"),
+// A click with no hold time, a quick double-click and a held one are clicks,
+// never a move; "Full window" is what the screen shows, restored to the saved
+// rectangle even when the panel started full; no task-bar button.
+TEST_P(PanelPlaceX11Test, ClicksStayClicksAndFullWindowIsWhatTheScreenShows)
+{
+    const QString vocabulary = dataFolder + QStringLiteral("Voc/Basic.lxdb");
+    std::vector<Row> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({"word" + QByteArray::number(i), "Wort" + QByteArray::number(i)});
+    writeVocabulary(vocabulary, rows);
+    // A saved size below the least is brought up to it.
+    writeConfig("[main]\nActiveBDList=;\\Basic;\n[BPanel]\nWaitInterval=60000\nWX=500\nWY=300\nWWidth=5\nWHeight=2\n");
+    start();
+    quint32 window = 0;
+    ASSERT_TRUE(waitFor([&] { return (window = panelWindow()) != 0; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return x11test::windowGeometry(window) == QRect(QPoint(500, 300), panel::MinimumSize); },
+                        5000));
+    const QByteArrayList states = x11test::windowStates(window);
+    EXPECT_TRUE(states.contains("_NET_WM_STATE_SKIP_TASKBAR")) << states.join(' ').constData();
+    EXPECT_TRUE(states.contains("_NET_WM_STATE_SKIP_PAGER")) << states.join(' ').constData();
+    panel.terminate();
+    ASSERT_TRUE(panel.waitForFinished(5000));
+    EXPECT_EQ(saved().normalRect, QRect(QPoint(500, 300), panel::MinimumSize));
+
+    writeConfig("[main]\nActiveBDList=;\\Basic;\n[BPanel]\nWaitInterval=60000\nWX=500\nWY=300\n");
+    start();
+    const QRect at(500, 300, 300, 80);
+    ASSERT_TRUE(waitFor([&] { return shownAt(at); }, 10000));
+    window = panelWindow();
+    const QPoint onWord = at.topLeft() + QPoint(120, 20);
+    const auto pointerAt = [](const QPoint &p) {
+        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    };
+    const auto movedAway = [&] {
+        pointerAt(at.topLeft() + QPoint(250, 200));
+        QThread::msleep(400);
+    };
+
+    // A tap, then the pointer goes elsewhere: the panel stays.
+    pointerAt(onWord);
+    QThread::msleep(100);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    movedAway();
+    EXPECT_TRUE(shownAt(at)) << "a tap moved the panel";
+
+    // A quick double-click and a held one each mark the pair.
+    pointerAt(onWord);
+    QThread::msleep(100);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+             QStringLiteral("80"), QStringLiteral("1")});
+    EXPECT_TRUE(waitFor([&] { return countActive(vocabulary) == 5; }, 3000)) << "the quick double-click";
+    movedAway();
+    EXPECT_TRUE(shownAt(at)) << "the double-click moved the panel";
+    pointerAt(onWord);
+    QThread::msleep(100);
+    for (int i = 0; i < 2; ++i) {
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QThread::msleep(60);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QThread::msleep(60);
+    }
+    EXPECT_TRUE(waitFor([&] { return countActive(vocabulary) == 4; }, 3000)) << "the held double-click";
+    movedAway();
+    EXPECT_TRUE(shownAt(at));
+
+    // Full window and back; then full at the end, and the next start full.
+    const auto fullWindow = [&](const QPoint &on) {
+        click(on, 3);
+        keys({QStringLiteral("f")});
+    };
+    const QRect screen = grabScreen().rect();
+    const auto full = [&] {
+        const QRect now = x11test::windowGeometry(window);
+        return now.topLeft() == QPoint(0, 0) && now.width() == screen.width() && now.height() > screen.height() * 3 / 4;
+    };
+    fullWindow(onWord);
+    EXPECT_TRUE(waitFor(full, 5000)) << "not full";
+    fullWindow(QPoint(640, 400));
+    EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 5000)) << "not back at its place";
+    fullWindow(onWord);
+    ASSERT_TRUE(waitFor(full, 5000));
+    panel.terminate();
+    ASSERT_TRUE(panel.waitForFinished(5000));
+    EXPECT_EQ(saved().normalRect, at);
+    EXPECT_TRUE(saved().maximized);
+
+    start();
+    ASSERT_TRUE(waitFor([&] { return (window = panelWindow()) != 0 && full(); }, 10000)) << "did not start full";
+    QThread::msleep(300);
+    fullWindow(QPoint(640, 400));
+    EXPECT_TRUE(waitFor([&] { return shownAt(at); }, 5000)) << "not restored to the saved rectangle";
+    panel.terminate();
+    ASSERT_TRUE(panel.waitForFinished(5000));
+    EXPECT_EQ(saved().normalRect, at);
+    EXPECT_FALSE(saved().maximized);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, PanelPlaceX11Test,
+                         ::testing::Values("", "openbox", "xfwm4", "icewm"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              return std::string(*info.param ? info.param : "none");
                          });
@@ -285,6 +433,108 @@ TEST_F(PanelX11Test, UnderAnotherProgramsLockTheWindowComesAtOnceAndEveryWaitIsB
     release();
     EXPECT_EQ(countActive(file), 2);
     EXPECT_EQ(showCount(file), "0");
+}
+
+// Every end from outside saves as SIGTERM does and ends the panel at once:
+// the session manager's end with its save before and without one, the window
+// destroyed by another program, Ctrl+C in the terminal.
+TEST_F(PanelX11Test, EveryEndFromOutsideSavesAndEndsAtOnce)
+{
+    enum class End { SaveThenDie, Die, WindowDestroyed, Interrupt };
+    struct Case
+    {
+        const char *name;
+        End end;
+    };
+    const Case cases[] = {
+        {"the session's end after its save", End::SaveThenDie},
+        {"the session's end alone", End::Die},
+        {"the window destroyed", End::WindowDestroyed},
+        {"Ctrl+C", End::Interrupt},
+    };
+    const QString file = dataFolder + QStringLiteral("Voc/Basic.lxdb");
+    const QRect at(610, 420, 300, 80);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        std::vector<Row> rows;
+        for (int i = 0; i < 7; ++i)
+            rows.push_back({"word" + QByteArray::number(i), "Wort" + QByteArray::number(i)});
+        writeVocabulary(file, rows);
+        writeConfig("[main]\nActiveBDList=;\\Basic;\n[BPanel]\nWX=610\nWY=420\nWaitInterval=700\n");
+        const bool bySession = c.end == End::SaveThenDie || c.end == End::Die;
+        sessiontest::SessionManager manager;
+        sessionManager = bySession ? manager.address() : QString();
+        ASSERT_FALSE(bySession && sessionManager.isEmpty()) << "no session manager";
+        start();
+        if (bySession) {
+            ASSERT_TRUE(manager.waitForClient(10000)) << "the panel did not register";
+        }
+        ASSERT_TRUE(waitFor([&] { return showsPair(at); }, 10000));
+
+        QElapsedTimer timer;
+        switch (c.end) {
+        case End::SaveThenDie:
+            ASSERT_TRUE(manager.saveYourself(true, 5000));
+            EXPECT_TRUE(config().contains("MAXIMIZED=0")) << "the save of the session wrote nothing";
+            timer.start();
+            manager.die();
+            break;
+        case End::Die:
+            timer.start();
+            manager.die();
+            break;
+        case End::WindowDestroyed:
+            timer.start();
+            xdotool({QStringLiteral("windowclose"), QString::number(panelWindow())});
+            break;
+        case End::Interrupt:
+            timer.start();
+            ::kill(pid_t(panel.processId()), SIGINT);
+            break;
+        }
+        ASSERT_TRUE(panel.waitForFinished(5000)) << "the panel ran on";
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(panel.exitCode(), 0);
+        const panel::PanelSettings saved = panel::readPanelSettings(dataFolder + QStringLiteral("config.ini"));
+        EXPECT_EQ(saved.normalRect, at);
+        EXPECT_EQ(saved.waitInterval, 700);
+        EXPECT_TRUE(config().contains("MAXIMIZED=0"));
+        EXPECT_EQ(showCount(file), "7");
+    }
+}
+
+// The box of the writes lost at Exit is up, and the session or a signal ends
+// the panel: it ends at once, the lost writes said on standard error.
+TEST_F(PanelX11Test, AQuitSignalEndsThePanelWhileTheBoxOfLostWritesIsUp)
+{
+    const QString file = dataFolder + QStringLiteral("Voc/Basic.lxdb");
+    writeVocabulary(file, {{"word", "Wort"}, {"other", "andere"}});
+    writeConfig("[main]\nActiveBDList=;\\Basic;\n");
+    keepErrors = true;
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsPair(Panel); }, 10000));
+    QProcess holder;
+    holder.start(QStringLiteral(LOCK_HOLDER), {file, QStringLiteral("exclusive"), QStringLiteral("30000")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000) && holder.readLine().trimmed() == "locked");
+
+    menu({QStringLiteral("e")});
+    // The count's write waits for the lock, then the box comes.
+    ASSERT_TRUE(waitFor([&] { return panelWindow() != 0; }, 10000)) << "no box";
+    QThread::msleep(300);
+    grabScreen().save(screenshot("lost-writes-box"));
+    QElapsedTimer timer;
+    timer.start();
+    panel.terminate();
+    ASSERT_TRUE(panel.waitForFinished(5000)) << "the box held the panel";
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit);
+    const QByteArray errors = panel.readAllStandardError();
+    EXPECT_TRUE(errors.contains("Basic.lxdb")) << errors.constData();
+    EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
+    holder.kill();
+    holder.waitForFinished(5000);
 }
 
 // config.ini a FIFO, a socket, a folder, a device: it reads as missing, the

@@ -3,6 +3,7 @@
 #include "panel/window/CAboutDlg.h"
 #include "panel/window/PanelIcons.h"
 #include "panel/window/VocabularyChoice.h"
+#include "panel/window/WindowManagerHints.h"
 #include "panel/window/WindowOrigin.h"
 #include "platform/MessageBox.h"
 #include "platform/WinColor.h"
@@ -28,12 +29,14 @@ constexpr int FileRetryMs = 500;
 constexpr int TrayWatchMs = 200;
 const QString ProgramTitle = QStringLiteral("LxBackgroundPanel");
 
-std::optional<QColor> colorDialog(const QColor &current)
+// Over the always-on-top panel, which would cover its preview.
+std::optional<QColor> colorDialog(QWidget *panel, const QColor &current)
 {
-    const QColor chosen = QColorDialog::getColor(current, nullptr);
-    if (!chosen.isValid())
+    QColorDialog dialog(current, panel);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return chosen;
+    return dialog.selectedColor();
 }
 
 } // namespace
@@ -47,10 +50,11 @@ CPanelDlg::CPanelDlg(Environment environment)
     , m_picture(m_measurer)
     , m_launches(m_env.installFolder)
     , m_speech({}, {})
-    , m_grip(this)
+    , m_grip(this, panel::windowManagerMoveResize)
+    , m_destroyedWatch(*this, [this] { OnAppExit(ExitBy::Signal); })
 {
     if (!m_env.pickColor)
-        m_env.pickColor = colorDialog;
+        m_env.pickColor = [this](const QColor &current) { return colorDialog(this, current); };
     setWindowTitle(ProgramTitle);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -114,7 +118,12 @@ void CPanelDlg::InitPanel()
     // Never larger than the desktop, as the picture behind it.
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         setMaximumSize(primary->virtualSize());
-    setGeometry(panel::placeOnScreens(settings.normalRect, screens));
+    // The window manager's least size too: a corner dragged inwards stops there.
+    setMinimumSize(panel::MinimumSize);
+    QRect saved = settings.normalRect;
+    saved.setSize(saved.size().expandedTo(panel::MinimumSize));
+    m_normalRect = panel::placeOnScreens(saved, screens);
+    setGeometry(m_normalRect);
     m_maximizedAtStart = settings.maximized;
 
     m_bAutoRun = panel::autostartEnabled();
@@ -137,9 +146,28 @@ void CPanelDlg::InitPanel()
 void CPanelDlg::showAtStart()
 {
     if (m_maximizedAtStart)
-        showMaximized();
+        maximize();
     else
         show();
+}
+
+void CPanelDlg::maximize()
+{
+    // Where no window manager takes the state, the panel fills the screen's
+    // free area itself, so that it is what it counts itself; first, as a
+    // later resize would end the state.
+    if (!panel::windowManagerRunning())
+        if (const QScreen *home = screen())
+            setGeometry(home->availableGeometry());
+    showMaximized();
+}
+
+void CPanelDlg::showEvent(QShowEvent *event)
+{
+    // Before the window is mapped, also after a return from the notification
+    // area (a window manager drops the states of a window it no longer shows).
+    panel::markNotInTaskBar(*this);
+    QWidget::showEvent(event);
 }
 
 // The speech engine takes a while to start, the rows of a large vocabulary and
@@ -387,11 +415,14 @@ void CPanelDlg::restoreFromTray()
 void CPanelDlg::OnFullWindow()
 {
     if (isMaximized()) {
+        // Not every window manager knows the rectangle of a window that was
+        // mapped maximised: the panel's own is set once the state is left.
         showNormal();
+        setGeometry(m_normalRect);
     } else {
-        // The normal rectangle kept while maximised is Qt's idea of the place.
         panel::syncOrigin(*this);
-        showMaximized();
+        m_normalRect = QRect(panel::screenOrigin(*this), size());
+        maximize();
     }
 }
 
@@ -453,7 +484,7 @@ void CPanelDlg::OnAbout()
 void CPanelDlg::SaveSettings(const platform::LockWait &wait)
 {
     panel::WindowPlacement placement;
-    placement.normalRect = isMaximized() ? normalGeometry() : QRect(panel::screenOrigin(*this), size());
+    placement.normalRect = isMaximized() ? m_normalRect : QRect(panel::screenOrigin(*this), size());
     if (!placement.normalRect.isValid())
         placement.normalRect = geometry();
     placement.maximized = isMaximized();
@@ -484,16 +515,28 @@ void CPanelDlg::OnDestroy()
 
 void CPanelDlg::OnAppExit(ExitBy by)
 {
-    if (m_finished)
+    if (m_finished) {
+        // The end from outside while the last box is still up: its words go
+        // to standard error and the program ends now, not when the box is
+        // answered.
+        if (by == ExitBy::Signal && m_lastBoxUp) {
+            m_lastBoxUp = false;
+            std::fprintf(stderr, "%s\n", qUtf8Printable(store::lostWritesLine(ProgramTitle, m_unwritten)));
+            QCoreApplication::exit(0);
+        }
         return;
+    }
     m_finished = true;
     OnDestroy();
     hide();
     if (!m_unwritten.isEmpty()) {
-        if (by == ExitBy::Menu)
+        if (by == ExitBy::Menu) {
+            m_lastBoxUp = true;
             platform::showMessage(store::lostWritesMessage(m_unwritten), ProgramTitle, platform::MessageIcon::Warning);
-        else
+            m_lastBoxUp = false;
+        } else {
             std::fprintf(stderr, "%s\n", qUtf8Printable(store::lostWritesLine(ProgramTitle, m_unwritten)));
+        }
     }
     Q_EMIT finished();
 }

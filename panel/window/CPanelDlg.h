@@ -8,6 +8,7 @@
 #include "panel/window/PanelMenu.h"
 #include "panel/window/PanelSettings.h"
 #include "panel/window/PanelSpeech.h"
+#include "panel/window/WindowManagerHints.h"
 
 #include <QColor>
 #include <QPoint>
@@ -52,8 +53,9 @@ public:
     // Writes section BPanel and the vocabulary's showcount, within the wait.
     void SaveSettings(const platform::LockWait &wait = platform::LockWait());
     // The closing steps, then the program ends. Writes that another program's
-    // lock or the disk kept out until then are said: in a message box after the menu's
-    // Exit, in one line on standard error after a quit signal.
+    // lock or the disk kept out until then are said: in a message box after the
+    // menu's Exit, in one line on standard error after an end from outside (a
+    // quit signal, the session's end, the window destroyed).
     enum class ExitBy { Menu, Signal };
     void OnAppExit(ExitBy by = ExitBy::Menu);
     // What the closing steps could not write, one item per file.
@@ -85,6 +87,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -100,6 +103,7 @@ private:
     void OnTrayActivated(int reason);
     void restoreFromTray();
     void OnFullWindow();
+    void maximize();
     void OnColor(bool text);
     void OnAutoRun();
     void OnAbout();
@@ -127,8 +131,10 @@ private:
     int m_nInterval = 3000;
     bool m_bAutoRun = false;
     bool m_maximizedAtStart = false;
+    QRect m_normalRect;   // the place and size to restore from full window
     bool m_hiddenInTray = false;
     bool m_finished = false;
+    bool m_lastBoxUp = false;   // the box of the writes lost at Exit
     QTimer m_wordTimer;
     QTimer m_fileRetryTimer;
     QTimer m_keptWritesTimer;
@@ -136,4 +142,5 @@ private:
     QStringList m_unwritten;
     QTimer m_trayWatch;   // while hidden: whether the notification area is still there
     panel::FramelessGrip m_grip;
+    panel::DestroyedWindowWatch m_destroyedWatch;
 };

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,10 @@ struct PanelSettings
     bool maximized = false;
     int waitInterval = 3000;    // milliseconds
 };
+
+// The smallest panel: the three tool-bar icons whole, a column for the text.
+// A smaller saved size is brought up to it at start.
+inline constexpr QSize MinimumSize(80, 64);
 
 inline constexpr int MinimumInterval = 10;   // milliseconds, the shortest timer period
 

@@ -21,7 +21,7 @@ void ignoreSignal(int) {}
 
 } // namespace
 
-TEST(TerminationSignals, TermAndHangUpArriveOnTheEventLoopAndTheHandlersBeforeComeBack)
+TEST(TerminationSignals, TermHangUpAndInterruptArriveOnTheEventLoopAndTheHandlersBeforeComeBack)
 {
     struct sigaction before = {};
     before.sa_handler = &ignoreSignal;
@@ -37,10 +37,15 @@ TEST(TerminationSignals, TermAndHangUpArriveOnTheEventLoopAndTheHandlersBeforeCo
         ::raise(SIGHUP);
         ::raise(SIGHUP);
         EXPECT_TRUE(processEventsUntil([&] { return requests >= 2; }));
+        const int beforeInterrupt = requests;
+        ::raise(SIGINT);
+        EXPECT_TRUE(processEventsUntil([&] { return requests == beforeInterrupt + 1; })) << "Ctrl+C";
     }
     struct sigaction now = {};
-    ::sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        ::sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
+    }
     ::sigaction(SIGHUP, nullptr, &now);
     EXPECT_EQ(now.sa_handler, &ignoreSignal);
     ::signal(SIGHUP, SIG_DFL);

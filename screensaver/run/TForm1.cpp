@@ -24,6 +24,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace saver {
 
@@ -35,6 +38,38 @@ constexpr int GrabRetryMs = 20;
 constexpr int GrabTries = 250;
 // As the panel does while another program holds its vocabulary.
 constexpr int ReadRetryMs = 500;
+
+// Whether the window manager stacks always-on-top windows (the panel) over
+// full-screen ones and drops the top band of a window once it is full screen:
+// xfwm4 does, so there no state the saver can ask for puts it over the panel.
+bool topBandAboveFullScreen()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const auto intern = [connection](const char *name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 64), nullptr),
+            &std::free);
+        return reply ? QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                  xcb_get_property_value_length(reply.get()))
+                     : QByteArray();
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const QByteArray check = property(root, intern("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != 4)
+        return false;
+    xcb_window_t manager = 0;
+    std::memcpy(&manager, check.constData(), 4);
+    return property(manager, intern("_NET_WM_NAME"), intern("UTF8_STRING")) == "Xfwm4";
+}
 
 QRect primaryScreenGeometry()
 {
@@ -160,6 +195,12 @@ void TForm1::FormCreate(FirstPictureAhead *ahead, QThreadPool *fontThread)
 
 void TForm1::showSaver()
 {
+    // Where the window manager would keep the saver below the always-on-top
+    // windows, it stands on top of every window by itself.
+    if (topBandAboveFullScreen()) {
+        m_outsideWindowManager = true;
+        setWindowFlag(Qt::X11BypassWindowManagerHint, true);
+    }
     // Without a window manager showFullScreen alone gives a small window.
     setGeometry(primaryScreenGeometry());
     showFullScreen();
@@ -308,12 +349,17 @@ platform::MessageAnswer TForm1::showMessageWithoutGrabs(const platform::MessageR
     const bool hadInput = m_wantInput;
     m_inDialog = true;
     releaseInput();
+    // A window the window manager does not stack would hide the box.
+    if (m_outsideWindowManager)
+        lower();
     // The box itself is shown by whoever handled boxes before this window.
     platform::MessageBoxHandler mine = platform::setMessageBoxHandler(m_previousMessageBox);
     const platform::MessageAnswer answer =
         platform::showMessage(request.text, request.caption, request.icon, request.buttons, request.defaultAnswer);
     m_previousMessageBox = platform::setMessageBoxHandler(std::move(mine));
     m_inDialog = false;
+    if (m_outsideWindowManager && !m_closing)
+        raise();
     if (hadInput && !m_closing)
         takeInput();
     return answer;

@@ -71,6 +71,7 @@ private:
     bool m_closeRequested = false;
     bool m_closing = false;
     bool m_inDialog = false;
+    bool m_outsideWindowManager = false;   // on top by itself, unmanaged
     bool m_painting = false;
     const uchar *m_populatedSurface = nullptr;
     // Last: its thread, which may still call back, ends before the rest.

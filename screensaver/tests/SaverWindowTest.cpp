@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,42 @@ protected:
 };
 
 } // namespace
+
+// The saver stands over an always-on-top window (as the panel is) under
+// every window manager: some keep such windows over full-screen ones.
+class SaverAboveX11Test : public SaverWindowTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(SaverAboveX11Test, CoversAnAlwaysOnTopWindow)
+{
+    x11test::WindowManager windowManager{QLatin1String(GetParam())};
+    ASSERT_TRUE(windowManager.waitUntilManaging(10000)) << "the window manager did not start";
+    const QRgb panelColor = qRgb(0x80, 0x00, 0xff);
+    x11test::AlwaysOnTopWindow panel(QRect(100, 600, 300, 80), panelColor);
+    ASSERT_TRUE(panel.waitUntilShown(5000));
+    // Where the window manager put it.
+    QRect at;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QByteArrayList found = x11test::visibleWindows(x11test::exactName(QStringLiteral("always on top")));
+            at = found.isEmpty() ? QRect() : x11test::windowGeometry(found.first().toULongLong());
+            return at.isValid() && near(grabScreen().pixel(at.center()), panelColor, 4);
+        },
+        5000))
+        << "the always-on-top window is not shown; at " << at.x() << "," << at.y() << " " << at.width() << "x"
+        << at.height();
+    startSaver(silentEnvironment());
+    ASSERT_TRUE(waitFor(wordBoxOnShow, 10000)) << "no word box";
+    QThread::msleep(300);
+    EXPECT_FALSE(near(grabScreen().pixel(at.center()), panelColor, 4)) << "the always-on-top window covers the saver";
+    closeWithEscape();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, SaverAboveX11Test, ::testing::Values("", "openbox", "xfwm4", "icewm"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param ? info.param : "none");
+                         });
 
 TEST_F(SaverWindowTest, ShowsBothBoxesOverThePictureLearnsWithF8AndClosesOnASixPixelMove)
 {

@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+
+struct xcb_connection_t;
 
 // What the tests of the real programs under Xvfb share: the screen's pixels,
 // polling, xdotool and the windows it finds.
@@ -39,18 +42,42 @@ QByteArrayList visibleWindows(const QString &namePattern);
 // manager, as menus, drop-down lists and tool tips do. (A reopened Qt menu may
 // no longer carry a menu's window type, so the type tells nothing.)
 bool popupShown();
+// The names of the window's _NET_WM_STATE atoms.
+QByteArrayList windowStates(quint32 window);
+// The least size of the window's WM_NORMAL_HINTS; invalid when it gives none.
+QSize minimumSizeHint(quint32 window);
 // The window's client area on the screen.
 QRect windowGeometry(quint64 window);
 
 // The path of a screenshot in the folder, made if missing.
 QString screenshotPath(const QString &folder, const QString &fileName);
 
-// A window manager on the display for as long as the object lives; none for an
-// empty program name. It ends with the object, or with the display.
+// A frameless, always-on-top window of one colour (the X server paints it),
+// as the panel is, for as long as the object lives.
+class AlwaysOnTopWindow
+{
+public:
+    AlwaysOnTopWindow(const QRect &at, QRgb color);
+    ~AlwaysOnTopWindow();
+    AlwaysOnTopWindow(const AlwaysOnTopWindow &) = delete;
+    AlwaysOnTopWindow &operator=(const AlwaysOnTopWindow &) = delete;
+
+    // Until it is shown; a window manager that was still starting may have
+    // let its first map request go, so it is asked again meanwhile.
+    bool waitUntilShown(int timeoutMs);
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    quint32 m_window = 0;
+};
+
+// A window manager on the display for as long as the object lives, by its
+// program's name (openbox, xfwm4, icewm, fluxbox); none for an empty name. It
+// and whatever it started end with the object, or with the display.
 class WindowManager
 {
 public:
-    explicit WindowManager(const QString &program);
+    explicit WindowManager(const QString &name);
     ~WindowManager();
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;

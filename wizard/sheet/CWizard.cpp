@@ -13,6 +13,8 @@
 #include "store/settings/LinksIni.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QShortcut>
 
@@ -25,6 +27,7 @@ CWizard::CWizard(const WizardFolders &folders, ProgramStarter starter, QWidget *
                            return platform::startProgram(program);
                        }))
 {
+    qApp->installEventFilter(this);
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::HaveHelpButton);
     setWindowTitle(QLatin1String(PageCaption));
@@ -85,7 +88,20 @@ void CWizard::setVisible(bool visible)
 
 void CWizard::reject()
 {
+    // The session's end closes the sheet without the question and starts
+    // nothing: only Next writes settings, so nothing is lost.
+    if (m_sessionEnds) {
+        QDialog::done(QDialog::Rejected);
+        return;
+    }
     OnCancelWizard();
+}
+
+bool CWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit)
+        m_sessionEnds = true;
+    return QWizard::eventFilter(watched, event);
 }
 
 void CWizard::OnCancelWizard()

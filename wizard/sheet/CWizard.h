@@ -42,6 +42,10 @@ public:
     void reject() override;
     void done(int result) override;
 
+protected:
+    // The session's end arrives as the application's quit.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void startOnce(const QString &program);
 
@@ -49,6 +53,7 @@ private:
     ProgramStarter m_start;
     QSet<QString> m_started;
     bool m_sized = false;
+    bool m_sessionEnds = false;
     QList<WizardPage *> m_pages;
     CMyPropertyPage3 *m_page3;
     CMyPropertyPage8 *m_page8;

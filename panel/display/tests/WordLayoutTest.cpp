@@ -99,6 +99,28 @@ TEST(WordLayoutTest, TinyPanelsKeepThePreviousFont)
     }
 }
 
+// Unfitted, a text is cut with "…" where the previous font would run it under
+// the tool bar's column.
+TEST(WordLayoutTest, TinyPanelsCutTheTextBeforeTheToolBar)
+{
+    const FontChoice previous{QStringLiteral("Old"), 10};   // 5 pixels a character
+    for (const QSize client : {QSize(43, 200), QSize(40, 30), QSize(200, 31), QSize(20, 20)}) {
+        SCOPED_TRACE(testing::Message() << client.width() << "x" << client.height());
+        FakeMeasurer measurer;
+        const QString text(30, u'm');
+        const WordLayout layout =
+            layoutWords(measurer, client, text, QStringLiteral("t"), QStringLiteral("F1"), QStringLiteral("F2"), previous);
+        ASSERT_FALSE(layout.word.fitted);
+        const int drawnWidth = int(layout.word.shown.size()) * 5;
+        EXPECT_LE(layout.wordAt.x() + drawnWidth, qMax(layout.wordAt.x(), client.width() - ToolBarColumn));
+        EXPECT_TRUE(layout.word.shown.isEmpty() || layout.word.shown.endsWith(QChar(0x2026)))
+            << layout.word.shown.toStdString();
+        if (client.width() >= 43) {
+            EXPECT_EQ(layout.translation.shown, QStringLiteral("t")) << "a text that fits stays whole";
+        }
+    }
+}
+
 // A text too wide at the smallest font ends with "…" inside its half, left of
 // the tool bar's column; one that fits at some height stays whole.
 TEST(WordLayoutTest, ATextTooWideAtTheSmallestFontIsCutWithAMark)
