@@ -4,6 +4,7 @@
 #include "panel/window/PanelIcons.h"
 #include "panel/window/VocabularyChoice.h"
 #include "panel/window/WindowManagerHints.h"
+#include "platform/X11WindowManager.h"
 #include "panel/window/WindowOrigin.h"
 #include "platform/MessageBox.h"
 #include "platform/WinColor.h"
@@ -156,7 +157,7 @@ void CPanelDlg::maximize()
     // Where no window manager takes the state, the panel fills the screen's
     // free area itself, so that it is what it counts itself; first, as a
     // later resize would end the state.
-    if (!panel::windowManagerRunning())
+    if (platform::windowManagerWindow() == 0)
         if (const QScreen *home = screen())
             setGeometry(home->availableGeometry());
     showMaximized();

@@ -1,8 +1,9 @@
 #include "panel/window/WindowManagerHints.h"
 
+#include "platform/X11WindowManager.h"
+
 #include <QCoreApplication>
 #include <QPoint>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,22 +21,6 @@ namespace {
 
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t *x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const Owned<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 xcb_window_t rootOf(xcb_connection_t *connection)
 {
@@ -58,14 +43,14 @@ std::vector<xcb_atom_t> atomList(xcb_connection_t *connection, xcb_window_t wind
 
 void markNotInTaskBar(QWidget &window)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = platform::x11Connection();
     if (!connection)
         return;
     const auto self = xcb_window_t(window.winId());
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t state = platform::x11Atom("_NET_WM_STATE");
     std::vector<xcb_atom_t> states = atomList(connection, self, state);
     for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t skip = atom(connection, name);
+        const xcb_atom_t skip = platform::x11Atom(name);
         if (std::find(states.begin(), states.end(), skip) == states.end())
             states.push_back(skip);
     }
@@ -74,31 +59,11 @@ void markNotInTaskBar(QWidget &window)
     xcb_flush(connection);
 }
 
-bool windowManagerRunning()
-{
-    xcb_connection_t *connection = x11Connection();
-    if (!connection)
-        return false;
-    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, rootOf(connection), check, XCB_ATOM_WINDOW, 0, 1),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
-        return false;
-    // A window manager that ended leaves its word on the root, but not its window.
-    const xcb_window_t wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
-    const Owned<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, wm), nullptr), &std::free);
-    return bool(attributes);
-}
-
 namespace {
 
 bool leftButtonHeld()
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = platform::x11Connection();
     if (!connection)
         return true;
     const Owned<xcb_query_pointer_reply_t> pointer(
@@ -110,13 +75,13 @@ bool leftButtonHeld()
 
 bool windowManagerMoveResize(QWidget &window, const QPoint &pressGlobal, Qt::Edges edges)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = platform::x11Connection();
     if (!connection || !window.windowHandle())
         return false;
     const xcb_window_t root = rootOf(connection);
-    const xcb_atom_t moveResize = atom(connection, "_NET_WM_MOVERESIZE");
-    const std::vector<xcb_atom_t> supported = atomList(connection, root, atom(connection, "_NET_SUPPORTED"));
-    if (std::find(supported.begin(), supported.end(), moveResize) == supported.end() || !windowManagerRunning())
+    const xcb_atom_t moveResize = platform::x11Atom("_NET_WM_MOVERESIZE");
+    const std::vector<xcb_atom_t> supported = atomList(connection, root, platform::x11Atom("_NET_SUPPORTED"));
+    if (std::find(supported.begin(), supported.end(), moveResize) == supported.end() || platform::windowManagerWindow() == 0)
         return false;
     // A window manager given a move after the release would move the window
     // with no button down, until the next click.

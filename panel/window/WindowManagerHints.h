@@ -18,9 +18,6 @@ namespace panel {
 // it finds when it adds its own).
 void markNotInTaskBar(QWidget &window);
 
-// Whether a window manager of the desktop standards manages the screen.
-bool windowManagerRunning();
-
 // Hands a move (no edges) or a resize by those edges to the window manager,
 // as from the press at that place, while the left button is still down at the
 // X server; false where no window manager takes it or the button is up.

@@ -2,6 +2,7 @@
 
 #include "screensaver/startup/RandomPick.h"
 #include "screensaver/run/SaverSpeech.h"
+#include "platform/X11WindowManager.h"
 #include "store/settings/WriteFailure.h"
 #include "widgets/firstpaint/AfterFirstPaint.h"
 #include "widgets/programicon/ProgramIcon.h"
@@ -24,9 +25,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace saver {
 
@@ -44,31 +42,7 @@ constexpr int ReadRetryMs = 500;
 // xfwm4 does, so there no state the saver can ask for puts it over the panel.
 bool topBandAboveFullScreen()
 {
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-    const auto intern = [connection](const char *name) {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 64), nullptr),
-            &std::free);
-        return reply ? QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                                  xcb_get_property_value_length(reply.get()))
-                     : QByteArray();
-    };
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const QByteArray check = property(root, intern("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() != 4)
-        return false;
-    xcb_window_t manager = 0;
-    std::memcpy(&manager, check.constData(), 4);
-    return property(manager, intern("_NET_WM_NAME"), intern("UTF8_STRING")) == "Xfwm4";
+    return platform::windowManagerName() == "Xfwm4";
 }
 
 QRect primaryScreenGeometry()
