@@ -224,21 +224,7 @@ QString decodeImportText(const QByteArray &bytes)
 
 QStringList splitTextLines(const QString &text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    const QChar *data = text.constData();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (!isLineEnd(data[i]))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.mid(start));
-    return lines;
+    return TextLines(text).toList();
 }
 
 QString asOneLine(const QString &text)
@@ -261,17 +247,6 @@ QString asOneLine(const QString &text)
     return line;
 }
 
-QString trimControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() < 33)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() < 33)
-        --end;
-    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
-}
-
 QStringView trimControls(QStringView text)
 {
     qsizetype begin = 0;
@@ -281,6 +256,12 @@ QStringView trimControls(QStringView text)
     while (end > begin && text[end - 1].unicode() < 33)
         --end;
     return text.sliced(begin, end - begin);
+}
+
+QString trimControls(const QString &text)
+{
+    const QStringView trimmed = trimControls(QStringView(text));
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 TextLines::TextLines(QString text)
@@ -419,19 +400,6 @@ GridRows importRows(const TextLines &lines, ImportForm form, const QString &sepa
         if (linesDone)
             linesDone->store(reader.lineIndex(), std::memory_order_relaxed);
     });
-    return rows;
-}
-
-GridRows importedRows(const std::vector<ImportedPair> &pairs)
-{
-    GridRows rows;
-    qsizetype characters = 0;
-    for (const ImportedPair &pair : pairs)
-        characters += pair.word.size() + pair.translation.size();
-    rows.reserve(qsizetype(pairs.size()), characters * 3);
-    for (const ImportedPair &pair : pairs)
-        rows.append(Mark::Yes, QStringView(withoutNulCharacters(pair.word)),
-                    QStringView(withoutNulCharacters(pair.translation)));
     return rows;
 }
 

@@ -99,8 +99,4 @@ std::vector<ImportedPair> importPairs(const QStringList &lines, ImportForm form,
 GridRows importRows(const TextLines &lines, ImportForm form, const QString &separator = {},
                     std::atomic<qint64> *linesDone = nullptr);
 
-// The grid's rows of imported pairs: every one marked "Yes", its texts
-// without NUL characters.
-GridRows importedRows(const std::vector<ImportedPair> &pairs);
-
 } // namespace builder

@@ -319,8 +319,7 @@ TEST_F(TForm1Test, LongDescriptionValuesSaveWhole)
 TEST_F(TForm1Test, NulCharactersOfAnImportAndOfAnEditAreDroppedSoTheVocabularySaves)
 {
     const QByteArray bytes("cat\0s\r\nKatzen\r\n\0dog\r\nHu\0nd\r\nit's\r\nes ist\0", 41);
-    window->grid().replaceRows(
-        importedRows(importPairs(splitTextLines(decodeImportText(bytes)), ImportForm::LinePairs)));
+    window->grid().replaceRows(importRows(TextLines(decodeImportText(bytes)), ImportForm::LinePairs));
     window->grid().setData(window->grid().index(2, VocabularyGrid::TranslationColumn),
                            QString::fromUtf8("es\0 ist", 7));
     const QString file = dir.filePath(QStringLiteral("imported.lxdb"));
