@@ -127,6 +127,9 @@ std::optional<QHash<QString, QString>> desktopEntryGroup(const QByteArray &text)
             started = true;
             continue;
         }
+        // Anything but a comment before the first group: GLib refuses the file.
+        if (!started)
+            return std::nullopt;
         const qsizetype equals = line.indexOf(u'=');
         if (inEntry && equals > 0)
             keys.insert(withoutAsciiSpace(QStringView(line).left(equals)),

@@ -24,7 +24,8 @@ QString desktopStringValue(const QString &text);
 // decide what an autostart entry starts.
 
 // The keys of the entry's [Desktop Entry] group, values as written (escapes
-// kept); none when the file's first group is another (GLib refuses the file).
+// kept); none when the file does not start (after comments and blank lines)
+// with that group, which GLib refuses.
 // A key given twice has its last value.
 std::optional<QHash<QString, QString>> desktopEntryGroup(const QByteArray &text);
 

@@ -31,19 +31,6 @@ struct EntryAtName
     QString reason;   // Other: what is there
 };
 
-// The first group of a desktop entry file is [Desktop Entry]; comments and
-// blank lines may come before it.
-bool holdsDesktopEntry(const QByteArray &bytes)
-{
-    for (const QByteArray &raw : bytes.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        return line == EntryGroup;
-    }
-    return false;
-}
-
 // "a folder", "a named pipe", ...; empty for a regular file (links followed).
 QString kindOtherThanFile(const QString &path)
 {
@@ -91,7 +78,7 @@ EntryAtName lookAt(const QString &path)
     // An empty regular file holds nothing of the user's: it is written over.
     if (at.bytes.isEmpty() && !at.isLink)
         at.found = Found::Empty;
-    else if (holdsDesktopEntry(at.bytes))
+    else if (platform::desktopEntryGroup(at.bytes))
         at.found = Found::Entry;
     else {
         at.found = Found::Other;
